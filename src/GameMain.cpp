@@ -1,0 +1,96 @@
+// The game form's life: creation, destruction, painting and the tick that
+// drives the two top-level states.
+#include "GameMain.h"
+
+namespace ulvaren {
+
+TForm1::TForm1(TApplication& application) : TForm(application), Timer1(*this)
+{
+    OnCreate = [this](TObject& sender) { FormCreate(sender); };
+    OnDestroy = [this](TObject& sender) { FormDestroy(sender); };
+    OnKeyDown = [this](TObject& sender, uint16_t& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
+    OnKeyUp = [this](TObject& sender, uint16_t& key, TShiftState shift) { FormKeyUp(sender, key, shift); };
+    OnPaint = [this](TObject& sender) { FormPaint(sender); };
+    Timer1.OnTimer = [this](TObject& sender) { Timer1Timer(sender); };
+    Timer1.SetInterval(25);
+    Timer1.SetEnabled(false);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate(TObject& /*sender*/)
+{
+    SetCaption("Ulvaren");
+    SetClientWidth(GW * SC);
+    SetClientHeight(GH * SC);
+    SetBorderStyle(TBorderStyle::bsSingle);
+    SetPosition(TPosition::poScreenCenter);
+
+    ITextRenderer* text = Application().Host().Text();
+    FBack = std::make_unique<TBitmap>(GW, GH, text);
+    FBuf = std::make_unique<TBitmap>(GW, GH, text);
+
+    Timer1.SetInterval(25);
+    Timer1.SetEnabled(false);
+
+    FFullscreen = false;
+    FState = TGameState::gsTitle;
+    FFadeStep = 0;
+    FKeys.Fill(false);
+
+    for (TSprite& s : FHeroSpr) {
+        s = TSprite{};
+    }
+    for (TSprite& s : FEnemySpr) {
+        s = TSprite{};
+    }
+    for (TSprite& s : FBgSpr) {
+        s = TSprite{};
+    }
+
+    BuildVGAPalette();
+    // The title picture is looked for where the program was started; without
+    // it the title shows its texts alone, so the result does not matter.
+    LoadSprite("VORNACK.PIC", FTitleSpr);
+
+    // Last, so that no tick finds the form half made.
+    Timer1.SetInterval(30);
+    Timer1.SetEnabled(true);
+}
+
+void TForm1::FormDestroy(TObject& /*sender*/)
+{
+    Timer1.SetEnabled(false);
+    FreeEnemies();
+    FGameField.reset();
+    FScenario.reset();
+    FBack.reset();
+    FBuf.reset();
+}
+
+void TForm1::FormPaint(TObject& /*sender*/)
+{
+    if (FState == TGameState::gsTitle) {
+        RenderTitle();
+    } else if (FLoaded) {
+        RenderFrame();
+    }
+}
+
+void TForm1::Timer1Timer(TObject& /*sender*/)
+{
+    if (FQuit) {
+        Timer1.SetEnabled(false);
+        Application().Terminate();
+        return;
+    }
+    if (FState == TGameState::gsTitle) {
+        TitleTick();
+    } else {
+        ProcessKeys();
+        CheckKill();
+        RenderFrame();
+    }
+}
+
+}  // namespace ulvaren

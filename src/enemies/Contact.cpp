@@ -1,0 +1,8 @@
+// Contact and kills (not yet built: placeholder so the game links).
+#include "GameMain.h"
+
+namespace ulvaren {
+
+void TForm1::CheckKill() {}
+
+}  // namespace ulvaren

@@ -1,0 +1,75 @@
+// The application object: creates the main form, runs the event loop of its
+// backend, ends it on request, and reports errors that escape a handler.
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Host.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace ulvaren {
+
+class TApplication {
+public:
+    explicit TApplication(IHost& host) : FHost(host) {}
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication();
+
+    void Initialize() {}
+    bool MainFormOnTaskBar = false;
+
+    // Constructs the main form, runs its creation handler and keeps it until
+    // the application is destroyed. Returns the form.
+    template <typename TF>
+    TF& CreateForm()
+    {
+        auto form = std::make_unique<TF>(*this);
+        TF& result = *form;
+        FMainForm = std::move(form);
+        FMainForm->DoCreate();
+        return result;
+    }
+
+    // Runs the event loop until Terminate or the window is closed, then
+    // destroys the main form.
+    void Run();
+    // The loop ends once the running handler has returned; no tick runs after.
+    void Terminate() { FTerminated = true; }
+    [[nodiscard]] bool Terminated() const { return FTerminated; }
+
+    // Destroys the main form (its destruction handler first), if there is one.
+    void DestroyMainForm();
+    [[nodiscard]] TForm* MainForm() const { return FMainForm.get(); }
+
+    [[nodiscard]] std::string ExeName() const { return FHost.ExeName(); }
+
+    // The modal message box of the platform, centred on the screen; x and y
+    // are accepted for the call's shape, and (-1, -1) means centred.
+    void ShowMessagePos(const std::string& text, int x = -1, int y = -1);
+
+    // Runs handler; an error that escapes it is reported in a message box and
+    // goes no further.
+    template <typename F>
+    void Dispatch(F&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            HandleException(error);
+        }
+    }
+    void HandleException(const std::exception& error);
+
+    IHost& Host() { return FHost; }
+
+private:
+    IHost& FHost;
+    std::unique_ptr<TForm> FMainForm;
+    bool FTerminated = false;
+};
+
+}  // namespace ulvaren

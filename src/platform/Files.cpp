@@ -1,0 +1,192 @@
+// File services over the standard library, with the name lookup that lets
+// data made on a case-blind file system with backslash separators load here.
+#include "platform/Files.h"
+
+#include "platform/Errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace ulvaren {
+
+namespace {
+
+std::string NormaliseSeparators(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const char sep = (c == '\\') ? '/' : c;
+        if (sep == '/' && !out.empty() && out.back() == '/') {
+            continue;
+        }
+        out.push_back(sep);
+    }
+    return out;
+}
+
+bool Exists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// The entry of dir whose name matches name ignoring case; the first in name
+// order when several do, so the choice does not depend on directory order.
+bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string& found)
+{
+    std::error_code ec;
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
+    if (ec) {
+        return false;
+    }
+    std::vector<std::string> matches;
+    for (const auto& entry : it) {
+        std::string candidate = entry.path().filename().string();
+        if (SameIgnoringCase(candidate, name)) {
+            matches.push_back(std::move(candidate));
+        }
+    }
+    if (matches.empty()) {
+        return false;
+    }
+    found = *std::min_element(matches.begin(), matches.end());
+    return true;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& text)
+{
+    const std::string normal = NormaliseSeparators(text);
+    if (normal.empty() || Exists(normal)) {
+        return normal;
+    }
+    const bool absolute = normal.front() == '/';
+    fs::path resolved = absolute ? fs::path("/") : fs::path();
+    std::size_t start = absolute ? 1 : 0;
+    while (start <= normal.size()) {
+        std::size_t end = normal.find('/', start);
+        if (end == std::string::npos) {
+            end = normal.size();
+        }
+        const std::string part = normal.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) {
+            continue;
+        }
+        fs::path direct = resolved / part;
+        std::string match;
+        if (part == "." || part == ".." || Exists(direct)) {
+            resolved = std::move(direct);
+        } else if (FindIgnoringCase(resolved, part, match)) {
+            resolved /= match;
+        } else {
+            return normal;
+        }
+    }
+    return resolved.string();
+}
+
+bool FileExists(const std::string& fileName)
+{
+    std::error_code ec;
+    const fs::path p = ResolvePath(fileName);
+    return fs::exists(p, ec) && !fs::is_directory(p, ec);
+}
+
+bool DirectoryExists(const std::string& dirName)
+{
+    std::error_code ec;
+    return fs::is_directory(ResolvePath(dirName), ec);
+}
+
+std::string GetCurrentDir()
+{
+    std::error_code ec;
+    const fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+bool SetCurrentDir(const std::string& dirName)
+{
+    std::error_code ec;
+    fs::current_path(ResolvePath(dirName), ec);
+    return !ec;
+}
+
+std::string ExtractFilePath(const std::string& fileName)
+{
+    const std::size_t sep = fileName.find_last_of("/\\");
+    return sep == std::string::npos ? std::string() : fileName.substr(0, sep + 1);
+}
+
+TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
+{
+    const std::string path = ResolvePath(fileName);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        throw EFOpenError(fileName, "It is a folder.");
+    }
+    FFile = std::fopen(path.c_str(), "rb");
+    if (FFile == nullptr) {
+        throw EFOpenError(fileName, std::strerror(errno));
+    }
+    if (std::fseek(FFile, 0, SEEK_END) == 0) {
+        const long size = std::ftell(FFile);
+        FSize = size < 0 ? 0 : size;
+    }
+    std::fseek(FFile, 0, SEEK_SET);
+}
+
+TFileStream::~TFileStream()
+{
+    if (FFile != nullptr) {
+        std::fclose(FFile);
+    }
+}
+
+void TFileStream::Seek(int64_t position)
+{
+    FPosition = std::clamp<int64_t>(position, 0, FSize);
+    std::fseek(FFile, static_cast<long>(FPosition), SEEK_SET);
+}
+
+void TFileStream::ReadBuffer(void* buffer, int64_t count)
+{
+    if (count <= 0) {
+        return;
+    }
+    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), FFile);
+    FPosition += static_cast<int64_t>(got);
+    if (static_cast<int64_t>(got) != count) {
+        throw EReadError();
+    }
+}
+
+std::string ReadWholeFile(const std::string& fileName)
+{
+    TFileStream stream(fileName);
+    std::string bytes(static_cast<std::size_t>(stream.Size()), '\0');
+    if (!bytes.empty()) {
+        stream.ReadBuffer(bytes.data(), stream.Size());
+    }
+    return bytes;
+}
+
+}  // namespace ulvaren

@@ -1,0 +1,56 @@
+// File services: existence, read-only streams, the current directory.
+//
+// Names are taken as the game and its data files give them: a backslash
+// separates folders as a slash does, a doubled separator reads as one, and a
+// name not found as written is looked up ignoring letter case, one path
+// component at a time, so data made on a case-blind file system loads as it is.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace ulvaren {
+
+// The path that names the file text names on this file system: separators
+// normalised, letter case matched against what exists. Where nothing matches,
+// the normalised text.
+std::string ResolvePath(const std::string& text);
+
+bool FileExists(const std::string& fileName);
+bool DirectoryExists(const std::string& dirName);
+std::string GetCurrentDir();
+// Reports success; callers may ignore it.
+bool SetCurrentDir(const std::string& dirName);
+// The folder part of a path, with its trailing separator ("" for a bare name).
+std::string ExtractFilePath(const std::string& fileName);
+
+// A file opened read-only, shared with other readers and writers.
+class TFileStream {
+public:
+    // Raises EFOpenError, naming the file, when it cannot be opened.
+    explicit TFileStream(const std::string& fileName);
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+    ~TFileStream();
+
+    [[nodiscard]] int64_t Position() const { return FPosition; }
+    [[nodiscard]] int64_t Size() const { return FSize; }
+    void Seek(int64_t position);
+    // Reads exactly count bytes or raises EReadError; on a short read the
+    // bytes that were there are in buffer and the position is at the end.
+    void ReadBuffer(void* buffer, int64_t count);
+    [[nodiscard]] const std::string& FileName() const { return FFileName; }
+
+private:
+    std::string FFileName;
+    std::FILE* FFile = nullptr;
+    int64_t FPosition = 0;
+    int64_t FSize = 0;
+};
+
+// The whole of a file that is known to exist, read through TFileStream.
+std::string ReadWholeFile(const std::string& fileName);
+
+}  // namespace ulvaren

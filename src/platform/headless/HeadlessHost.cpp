@@ -1,0 +1,271 @@
+// The headless backend.
+#include "platform/headless/HeadlessHost.h"
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ulvaren {
+
+namespace {
+
+// The frame a bordered window gets around its client area.
+constexpr int FrameSide = 3;
+constexpr int FrameTop = 26;
+
+bool Contains(const TRect& outer, const TRect& inner)
+{
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : FOptions(std::move(options)) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+bool HeadlessHost::Fullscreen() const
+{
+    return FWindowState == TWindowState::wsMaximized;
+}
+
+int HeadlessHost::ClientWidth() const
+{
+    return Fullscreen() ? FOptions.ScreenWidth : FClientWidth;
+}
+
+int HeadlessHost::ClientHeight() const
+{
+    return Fullscreen() ? FOptions.ScreenHeight : FClientHeight;
+}
+
+void HeadlessHost::SetClientSize(int width, int height)
+{
+    FClientWidth = std::max(width, 0);
+    FClientHeight = std::max(height, 0);
+    ResizeClient();
+}
+
+void HeadlessHost::SetBorderStyle(TBorderStyle style)
+{
+    FBorderStyle = style;
+}
+
+void HeadlessHost::SetWindowState(TWindowState state)
+{
+    FWindowState = state;
+    ResizeClient();
+}
+
+TRect HeadlessHost::BoundsRect() const
+{
+    if (Fullscreen()) {
+        return {0, 0, FOptions.ScreenWidth, FOptions.ScreenHeight};
+    }
+    const int side = FBorderStyle == TBorderStyle::bsSingle ? FrameSide : 0;
+    const int top = FBorderStyle == TBorderStyle::bsSingle ? FrameTop : 0;
+    return {FLeft, FTop, FLeft + FClientWidth + 2 * side, FTop + FClientHeight + top + side};
+}
+
+void HeadlessHost::SetBoundsRect(const TRect& bounds)
+{
+    const int side = FBorderStyle == TBorderStyle::bsSingle ? FrameSide : 0;
+    const int top = FBorderStyle == TBorderStyle::bsSingle ? FrameTop : 0;
+    FLeft = bounds.Left;
+    FTop = bounds.Top;
+    FClientWidth = std::max(bounds.Width() - 2 * side, 0);
+    FClientHeight = std::max(bounds.Height() - top - side, 0);
+    ResizeClient();
+}
+
+void HeadlessHost::Show()
+{
+    if (!FShown && FPosition == TPosition::poScreenCenter) {
+        const TRect bounds = BoundsRect();
+        FLeft = (FOptions.ScreenWidth - bounds.Width()) / 2;
+        FTop = (FOptions.ScreenHeight - bounds.Height()) / 2;
+    }
+    FShown = true;
+}
+
+void HeadlessHost::ResizeClient()
+{
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    if (FClient && FClient->Width() == width && FClient->Height() == height) {
+        return;
+    }
+    // A new size shows the form's black background until something is drawn.
+    FClient = std::make_unique<TBitmap>(width, height);
+    FOpCount = 0;
+}
+
+void HeadlessHost::FillClientRect(const TRect& rect, TColor color)
+{
+    if (FOpCount == MaxOps) {
+        Materialise();
+    }
+    FOps[FOpCount++] = Op{false, rect, color};
+}
+
+bool HeadlessHost::CoversClient(const TRect& dest, std::size_t firstFill) const
+{
+    const int cw = ClientWidth();
+    const int ch = ClientHeight();
+    const TRect clipped{std::max(dest.Left, 0), std::max(dest.Top, 0), std::min(dest.Right, cw),
+                        std::min(dest.Bottom, ch)};
+    if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom) {
+        return cw == 0 || ch == 0;
+    }
+    // What the stretch leaves uncovered must lie within the fills before it.
+    const std::array<TRect, 4> rest{TRect{0, 0, cw, clipped.Top}, TRect{0, clipped.Bottom, cw, ch},
+                                    TRect{0, clipped.Top, clipped.Left, clipped.Bottom},
+                                    TRect{clipped.Right, clipped.Top, cw, clipped.Bottom}};
+    return std::all_of(rest.begin(), rest.end(), [&](const TRect& piece) {
+        if (piece.Left >= piece.Right || piece.Top >= piece.Bottom) {
+            return true;
+        }
+        for (std::size_t i = firstFill; i < FOpCount; ++i) {
+            if (!FOps[i].Stretch && Contains(FOps[i].Rect, piece)) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void HeadlessHost::StretchToClient(const TRect& dest, const TBitmap& source)
+{
+    std::size_t firstFill = 0;
+    bool pendingStretch = false;
+    for (std::size_t i = 0; i < FOpCount; ++i) {
+        if (FOps[i].Stretch) {
+            firstFill = i + 1;
+            pendingStretch = true;
+        }
+    }
+    if (CoversClient(dest, firstFill)) {
+        // Everything before those fills is painted over: no need to compose it.
+        std::move(FOps.begin() + static_cast<std::ptrdiff_t>(firstFill),
+                  FOps.begin() + static_cast<std::ptrdiff_t>(FOpCount), FOps.begin());
+        FOpCount -= firstFill;
+    } else if (pendingStretch || FOpCount == MaxOps) {
+        Materialise();
+    }
+    if (!FSnapshot || FSnapshot->Width() != source.Width() || FSnapshot->Height() != source.Height()) {
+        FSnapshot = std::make_unique<TBitmap>(source.Width(), source.Height());
+    }
+    if (!source.Pixels().empty()) {
+        std::memcpy(FSnapshot->ScanLine(0), source.Pixels().data(), source.Pixels().size());
+    }
+    FOps[FOpCount++] = Op{true, dest, clBlack};
+}
+
+void HeadlessHost::ApplyOp(const Op& op)
+{
+    if (!op.Stretch) {
+        TCanvas& canvas = FClient->Canvas();
+        canvas.Brush.Color = op.Color;
+        canvas.FillRect(op.Rect);
+        return;
+    }
+    const TRect& d = op.Rect;
+    const int sw = FSnapshot->Width();
+    const int sh = FSnapshot->Height();
+    if (d.Width() <= 0 || d.Height() <= 0 || sw == 0 || sh == 0) {
+        return;
+    }
+    const int left = std::max(d.Left, 0);
+    const int right = std::min(d.Right, FClient->Width());
+    for (int y = std::max(d.Top, 0); y < std::min(d.Bottom, FClient->Height()); ++y) {
+        const auto sy = static_cast<int>(static_cast<int64_t>(y - d.Top) * sh / d.Height());
+        const uint8_t* srcRow = FSnapshot->ScanLine(sy);
+        uint8_t* dstRow = FClient->ScanLine(y);
+        for (int x = left; x < right; ++x) {
+            const auto sx = static_cast<int>(static_cast<int64_t>(x - d.Left) * sw / d.Width());
+            std::memcpy(dstRow + 3 * x, srcRow + 3 * sx, 3);
+        }
+    }
+}
+
+void HeadlessHost::Materialise()
+{
+    for (std::size_t i = 0; i < FOpCount; ++i) {
+        ApplyOp(FOps[i]);
+    }
+    FOpCount = 0;
+}
+
+const TBitmap& HeadlessHost::ClientImage()
+{
+    ResizeClient();
+    Materialise();
+    return *FClient;
+}
+
+void HeadlessHost::ShowMessage(const std::string& text)
+{
+    FMessages.push_back(text);
+}
+
+void HeadlessHost::Run(TApplication& /*application*/, TForm& /*mainForm*/)
+{
+    // The driver delivers every event itself; there is no loop to run.
+    Show();
+}
+
+bool HeadlessHost::Tick(TApplication& application)
+{
+    TForm* form = application.MainForm();
+    if (application.Terminated() || form == nullptr) {
+        return false;
+    }
+    bool ran = false;
+    for (TTimer* timer : form->Timers()) {
+        if (timer->Enabled() && !application.Terminated()) {
+            form->DoTimer(*timer);
+            ran = true;
+        }
+    }
+    return ran;
+}
+
+bool HeadlessHost::Paint(TApplication& application)
+{
+    TForm* form = application.MainForm();
+    if (application.Terminated() || form == nullptr) {
+        return false;
+    }
+    form->DoPaint();
+    return true;
+}
+
+bool HeadlessHost::KeyDown(TApplication& application, uint16_t key, TShiftState shift)
+{
+    TForm* form = application.MainForm();
+    if (application.Terminated() || form == nullptr) {
+        return false;
+    }
+    form->DoKeyDown(key, shift);
+    return true;
+}
+
+bool HeadlessHost::KeyUp(TApplication& application, uint16_t key)
+{
+    TForm* form = application.MainForm();
+    if (application.Terminated() || form == nullptr) {
+        return false;
+    }
+    form->DoKeyUp(key, TShiftState{});
+    return true;
+}
+
+void HeadlessHost::Close(TApplication& application)
+{
+    application.Terminate();
+}
+
+}  // namespace ulvaren

@@ -1,0 +1,149 @@
+// Test support: temporary folders, data file writers and the headless form.
+#include "GameHarness.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace ulvaren::test {
+
+TempDir::TempDir()
+{
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = fs::temp_directory_path() / ("ulvaren-test-" + std::to_string(rd()));
+        if (fs::create_directory(candidate)) {
+            FPath = fs::canonical(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+}
+
+fs::path TempDir::Write(const std::string& relative, const std::string& bytes) const
+{
+    const fs::path target = FPath / relative;
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return target;
+}
+
+fs::path TempDir::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const
+{
+    return Write(relative, std::string(bytes.begin(), bytes.end()));
+}
+
+fs::path TempDir::MakeDir(const std::string& relative) const
+{
+    const fs::path target = FPath / relative;
+    fs::create_directories(target);
+    return target;
+}
+
+std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels)
+{
+    const uint16_t rw = static_cast<uint16_t>(w - 1);
+    const uint16_t rh = static_cast<uint16_t>(h - 1);
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(rw & 0xFF), static_cast<uint8_t>(rw >> 8),
+                               static_cast<uint8_t>(rh & 0xFF), static_cast<uint8_t>(rh >> 8)};
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+std::vector<uint8_t> SolidSprite(uint16_t w, uint16_t h, uint8_t index)
+{
+    return SpriteFile(w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h, index));
+}
+
+std::vector<uint8_t> ScreenRecord(const std::vector<uint8_t>& tiles, const std::vector<EnemyEntry>& enemies)
+{
+    std::vector<uint8_t> bytes(tiles);
+    bytes.resize(80, 0);
+    bytes.push_back(static_cast<uint8_t>(enemies.size()));
+    for (const EnemyEntry& e : enemies) {
+        bytes.push_back(static_cast<uint8_t>(e.X & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(e.X >> 8));
+        bytes.push_back(static_cast<uint8_t>(e.Y & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(e.Y >> 8));
+        bytes.push_back(e.Type);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> FloorTiles(uint8_t value)
+{
+    std::vector<uint8_t> tiles(80, 0);
+    for (int i = 70; i < 80; ++i) {
+        tiles[static_cast<std::size_t>(i)] = value;
+    }
+    return tiles;
+}
+
+GameHarness::GameHarness(const fs::path& gameDir, const fs::path& startDir, HarnessOptions options)
+    : FOldDir(fs::current_path())
+{
+    if (options.WithText) {
+        FText = CreateTextRenderer();
+    }
+    HeadlessOptions host;
+    host.ExeName = (gameDir / "ulvaren").string();
+    host.ScreenWidth = options.ScreenWidth;
+    host.ScreenHeight = options.ScreenHeight;
+    host.Text = FText.get();
+    FHost = std::make_unique<HeadlessHost>(host);
+    FApp = std::make_unique<TApplication>(*FHost);
+    fs::current_path(startDir.empty() ? gameDir : startDir);
+    FApp->Initialize();
+    FApp->MainFormOnTaskBar = true;
+    FForm = &FApp->CreateForm<TForm1>();
+    FHost->Show();
+    FProbe.emplace(TForm1Probe{*FForm});
+}
+
+GameHarness::~GameHarness()
+{
+    FApp->DestroyMainForm();
+    std::error_code ec;
+    fs::current_path(FOldDir, ec);
+}
+
+bool GameHarness::Tick(int count)
+{
+    bool ran = false;
+    for (int i = 0; i < count; ++i) {
+        ran = FHost->Tick(*FApp);
+    }
+    return ran;
+}
+
+bool GameHarness::Paint() { return FHost->Paint(*FApp); }
+
+bool GameHarness::KeyDown(uint16_t key, bool alt)
+{
+    return FHost->KeyDown(*FApp, key, TShiftState{false, false, alt});
+}
+
+bool GameHarness::KeyUp(uint16_t key) { return FHost->KeyUp(*FApp, key); }
+
+void GameHarness::Press(uint16_t key, int ticks)
+{
+    KeyDown(key);
+    Tick(ticks);
+    KeyUp(key);
+}
+
+void GameHarness::StartGame()
+{
+    KeyDown(vk::Return);
+    Tick();
+    KeyUp(vk::Return);
+}
+
+}  // namespace ulvaren::test

@@ -1,0 +1,95 @@
+// A game form on the headless backend, in folders the test makes, and small
+// writers for the data files the tests need.
+#pragma once
+
+#include "GameMain.h"
+#include "GameProbe.h"
+#include "platform/headless/HeadlessHost.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ulvaren::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    [[nodiscard]] const fs::path& Path() const { return FPath; }
+    // Writes bytes to the file at relative path, making its folders.
+    fs::path Write(const std::string& relative, const std::string& bytes) const;
+    fs::path Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+    fs::path MakeDir(const std::string& relative) const;
+
+private:
+    fs::path FPath;
+};
+
+// The bytes of a sprite file of w by h pixels; pixels row by row (w * h of them,
+// or fewer to make a short file).
+std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels);
+// A w by h sprite file all of one palette index.
+std::vector<uint8_t> SolidSprite(uint16_t w, uint16_t h, uint8_t index);
+
+struct EnemyEntry {
+    uint16_t X;
+    uint16_t Y;
+    uint8_t Type;
+};
+// One screen record: 80 tile bytes, the count, the entries.
+std::vector<uint8_t> ScreenRecord(const std::vector<uint8_t>& tiles, const std::vector<EnemyEntry>& enemies);
+// 80 tiles, all free but the bottom row (row 7) of the given value.
+std::vector<uint8_t> FloorTiles(uint8_t value = 1);
+
+struct HarnessOptions {
+    int ScreenWidth = 1920;
+    int ScreenHeight = 1080;
+    bool WithText = true;  // draw text (needs the system's fonts)
+};
+
+// The form created as the program entry does, with gameDir standing for the
+// executable's folder and startDir (gameDir when empty) current at start-up.
+// The current directory is restored when the harness goes.
+class GameHarness {
+public:
+    explicit GameHarness(const fs::path& gameDir, const fs::path& startDir = {}, HarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    bool Tick(int count = 1);
+    bool Paint();
+    bool KeyDown(uint16_t key, bool alt = false);
+    bool KeyUp(uint16_t key);
+    // Key down, then n ticks, then key up.
+    void Press(uint16_t key, int ticks = 1);
+    // Leaves the title with Enter: the tick that starts the game has run.
+    void StartGame();
+
+    TForm1& Form() { return *FForm; }
+    TForm1Probe& P() { return *FProbe; }
+    HeadlessHost& Host() { return *FHost; }
+    TApplication& App() { return *FApp; }
+    std::vector<std::string>& Messages() { return FHost->Messages(); }
+    [[nodiscard]] bool Ended() const { return FApp->Terminated(); }
+
+private:
+    fs::path FOldDir;
+    std::unique_ptr<ITextRenderer> FText;
+    std::unique_ptr<HeadlessHost> FHost;
+    std::unique_ptr<TApplication> FApp;
+    TForm1* FForm = nullptr;
+    std::optional<TForm1Probe> FProbe;
+};
+
+}  // namespace ulvaren::test
