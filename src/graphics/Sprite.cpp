@@ -1,6 +1,6 @@
 // Reading one sprite file: a 4-byte header of width and height less one, then
 // one palette index a pixel, row by row.
-#include "GameMain.h"
+#include "graphics/SpriteFile.h"
 
 namespace ulvaren {
 
@@ -15,7 +15,7 @@ uint16_t ReadWord(TFileStream& stream)
 
 }  // namespace
 
-bool TForm1::LoadSprite(const std::string& AFile, TSprite& S)
+bool LoadSpriteFile(const std::string& AFile, TSprite& S)
 {
     S.Pixels = std::vector<uint8_t>();
     S.W = 0;
@@ -34,6 +34,11 @@ bool TForm1::LoadSprite(const std::string& AFile, TSprite& S)
     S.Pixels.assign(static_cast<std::size_t>(count), 0);
     stream.ReadBuffer(S.Pixels.data(), count);
     return true;
+}
+
+bool TForm1::LoadSprite(const std::string& AFile, TSprite& S)
+{
+    return LoadSpriteFile(AFile, S);
 }
 
 }  // namespace ulvaren
