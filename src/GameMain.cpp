@@ -50,8 +50,14 @@ void TForm1::FormCreate(TObject& /*sender*/)
 
     BuildVGAPalette();
     // The title picture is looked for where the program was started; without
-    // it the title shows its texts alone, so the result does not matter.
-    LoadSprite("VORNACK.PIC", FTitleSpr);
+    // it the title shows its texts alone, so the result does not matter. A
+    // damaged picture is reported, but must not keep the timer from starting:
+    // the game is playable without it.
+    try {
+        LoadSprite("VORNACK.PIC", FTitleSpr);
+    } catch (const std::exception& error) {
+        Application().HandleException(error);
+    }
 
     // Last, so that no tick finds the form half made.
     Timer1.SetInterval(30);

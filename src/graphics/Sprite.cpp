@@ -13,9 +13,7 @@ uint16_t ReadWord(TFileStream& stream)
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-}  // namespace
-
-bool LoadSpriteFile(const std::string& AFile, TSprite& S)
+bool ReadSprite(const std::string& AFile, TSprite& S)
 {
     S.Pixels = std::vector<uint8_t>();
     S.W = 0;
@@ -34,6 +32,20 @@ bool LoadSpriteFile(const std::string& AFile, TSprite& S)
     S.Pixels.assign(static_cast<std::size_t>(count), 0);
     stream.ReadBuffer(S.Pixels.data(), count);
     return true;
+}
+
+}  // namespace
+
+bool LoadSpriteFile(const std::string& AFile, TSprite& S)
+{
+    // A player facing a damaged file needs to know which one it is.
+    try {
+        return ReadSprite(AFile, S);
+    } catch (const EReadError&) {
+        throw EReadError(AFile);
+    } catch (const ERangeError&) {
+        throw ERangeError(AFile);
+    }
 }
 
 bool TForm1::LoadSprite(const std::string& AFile, TSprite& S)

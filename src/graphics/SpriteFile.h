@@ -9,7 +9,7 @@ namespace ulvaren {
 
 // Reads the sprite file at fileName into S, which is emptied first. False,
 // with S empty, when there is no such file. A damaged file raises the read
-// or range error and leaves S as far as it was read: the size fields that
+// or range error, its message naming the file, and leaves S as far as it was read: the size fields that
 // were set, and the pixels that were there followed by zeros.
 bool LoadSpriteFile(const std::string& fileName, TSprite& S);
 

@@ -16,12 +16,15 @@ public:
 class ERangeError : public Exception {
 public:
     ERangeError() : Exception("Range check error") {}
+    // The same error, told with what it happened to: "<context>: Range check error".
+    explicit ERangeError(const std::string& context) : Exception(context + ": Range check error") {}
 };
 
 // An all-or-nothing read that found fewer bytes than it needed.
 class EReadError : public Exception {
 public:
     EReadError() : Exception("Stream read error") {}
+    explicit EReadError(const std::string& context) : Exception(context + ": Stream read error") {}
 };
 
 // A file that exists but could not be opened.

@@ -89,14 +89,14 @@ std::vector<uint8_t> FloorTiles(uint8_t value)
 GameHarness::GameHarness(const fs::path& gameDir, const fs::path& startDir, HarnessOptions options)
     : FOldDir(fs::current_path())
 {
-    if (options.WithText) {
+    if (options.WithText && options.Text == nullptr) {
         FText = CreateTextRenderer();
     }
     HeadlessOptions host;
     host.ExeName = (gameDir / "ulvaren").string();
     host.ScreenWidth = options.ScreenWidth;
     host.ScreenHeight = options.ScreenHeight;
-    host.Text = FText.get();
+    host.Text = options.Text != nullptr ? options.Text : FText.get();
     FHost = std::make_unique<HeadlessHost>(host);
     FApp = std::make_unique<TApplication>(*FHost);
     fs::current_path(startDir.empty() ? gameDir : startDir);

@@ -55,6 +55,7 @@ struct HarnessOptions {
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
     bool WithText = true;  // draw text (needs the system's fonts)
+    ITextRenderer* Text = nullptr;  // used instead of the system's fonts when given
 };
 
 // The form created as the program entry does, with gameDir standing for the
