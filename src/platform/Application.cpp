@@ -35,11 +35,12 @@ void TApplication::ShowMessagePos(const std::string& text, int /*x*/, int /*y*/)
 void TApplication::HandleException(const std::exception& error)
 {
     // Memory exhaustion has no message of its own worth showing a player.
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        FHost.ShowMessage("Out of memory");
-        return;
+    const std::string text =
+        dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? std::string("Out of memory") : error.what();
+    if (OnException) {
+        OnException(text);
     }
-    FHost.ShowMessage(error.what());
+    FHost.ShowMessage(text);
 }
 
 }  // namespace ulvaren

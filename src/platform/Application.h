@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,9 @@ public:
         }
     }
     void HandleException(const std::exception& error);
+    // Told the text of every error report just before its box is shown, so
+    // a driver can tell error reports from the game's own boxes.
+    std::function<void(const std::string& text)> OnException;
 
     IHost& Host() { return FHost; }
 
