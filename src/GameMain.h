@@ -152,6 +152,25 @@ private:
 
     // The present step shared by RenderFrame and RenderTitle.
     void PresentFrame();
+
+    // Levels and world helpers.
+    // Closes the used-up level and opens the next one; false when the game
+    // has ended instead (no further level, or the last possible one done).
+    bool OpenNextLevel();
+    // The hero standing at the start of a level, facing forward.
+    void ResetHeroForLevel();
+    // Replaces the current screen with the next record of FScenario.
+    void ReadNextScreen();
+
+    // Hero and enemies helpers.
+    void StepHeroDeath();
+    void StepHeroShot();
+    void StepHeroAir();
+    void StepLiveEnemy(TEnemy& AEnemy, int64_t ABase);
+    void StepDeadEnemy(TEnemy& AEnemy, int64_t ABase);
+    void DrawEnemyFrame(const TEnemy& AEnemy, int64_t AFrame);
+    bool TouchesHero(const TEnemy& AEnemy) const;
+    int32_t ChooseShotTarget() const;
 };
 
 }  // namespace ulvaren
