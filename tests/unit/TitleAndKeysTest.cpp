@@ -1,0 +1,209 @@
+// The title screen, the key table and the tick's top-level states.
+#include "GameHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace ulvaren::test {
+namespace {
+
+// Records what the title asks of the text renderer; every character is 7 px wide.
+class RecordingText final : public ITextRenderer {
+public:
+    struct Call {
+        int X, Y;
+        TFont Font;
+        std::string Text;
+    };
+    std::vector<Call> Calls;
+
+    int TextWidth(const TFont&, std::string_view text) override { return 7 * static_cast<int>(text.size()); }
+    void TextOut(TBitmap&, int x, int y, const TFont& font, std::string_view text) override
+    {
+        Calls.push_back({x, y, font, std::string(text)});
+    }
+};
+
+TEST(Title, TextFadesInWithItsColours)
+{
+    struct Case {
+        int FadeStep;
+        TColor Name, Prompt;
+    };
+    const Case cases[] = {
+        {1, RGBColor(4, 1, 0), RGBColor(2, 2, 2)},         {16, RGBColor(64, 16, 0), RGBColor(32, 32, 32)},
+        {32, RGBColor(128, 32, 0), RGBColor(64, 64, 64)},  {63, RGBColor(252, 63, 0), RGBColor(126, 126, 126)},
+        {64, RGBColor(255, 63, 0), RGBColor(127, 127, 127)},
+    };
+    TempDir dir;
+    RecordingText text;
+    GameHarness h(dir.Path(), {}, {.Text = &text});
+    int ticks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FadeStep);
+        text.Calls.clear();
+        h.Tick(c.FadeStep - ticks);
+        ticks = c.FadeStep;
+        ASSERT_EQ(h.P().FFadeStep(), c.FadeStep);
+        ASSERT_GE(text.Calls.size(), 2u);
+        const auto& name = text.Calls[text.Calls.size() - 2];
+        const auto& prompt = text.Calls.back();
+        EXPECT_EQ(name.Text, "Vornack");
+        EXPECT_EQ(name.Font.Color, c.Name);
+        EXPECT_EQ(name.Font.Size, 10);
+        EXPECT_TRUE(name.Font.Bold);
+        EXPECT_EQ(name.Font.Name, "Arial");
+        EXPECT_EQ(name.X, (320 - 7 * 7) / 2);
+        EXPECT_EQ(name.Y, 120);
+        EXPECT_EQ(prompt.Text, "Press any key to start");
+        EXPECT_EQ(prompt.Font.Color, c.Prompt);
+        EXPECT_EQ(prompt.Font.Size, 7);
+        EXPECT_TRUE(prompt.Font.Bold);
+        EXPECT_EQ(prompt.X, (320 - 7 * 22) / 2);
+        EXPECT_EQ(prompt.Y, 145);
+    }
+    text.Calls.clear();
+    h.Tick(10);
+    EXPECT_EQ(h.P().FFadeStep(), 64);
+    EXPECT_EQ(text.Calls.back().Font.Color, RGBColor(127, 127, 127));
+}
+
+TEST(Title, PictureCentredAndDoubledInTheWindow)
+{
+    TempDir dir;
+    // 21 by 3, so the centring drops the half pixel: (320 - 21) / 2 = 149.
+    dir.Write("VORNACK.PIC", SolidSprite(21, 3, 4));
+    RecordingText text;
+    GameHarness h(dir.Path(), {}, {.Text = &text});
+    ASSERT_TRUE(h.Paint());
+    EXPECT_TRUE(text.Calls.empty()) << "a paint before the first tick shows the picture alone";
+    const TBitmap& buf = *h.P().FBuf();
+    const TBitmap& client = h.Host().ClientImage();
+    ASSERT_EQ(client.Width(), 640);
+    ASSERT_EQ(client.Height(), 400);
+    for (int x = 147; x <= 171; ++x) {
+        const bool picture = x >= 149 && x < 170;
+        EXPECT_EQ(buf.ScanLine(41)[3 * x + 2], picture ? 0xAA : 0) << x;
+        EXPECT_EQ(client.ScanLine(82)[6 * x + 2], picture ? 0xAA : 0) << x;
+        EXPECT_EQ(client.ScanLine(83)[6 * x + 5], picture ? 0xAA : 0) << x;
+    }
+    EXPECT_EQ(buf.ScanLine(39)[3 * 150 + 2], 0);
+    EXPECT_EQ(buf.ScanLine(43)[3 * 150 + 2], 0);
+}
+
+TEST(Title, DrawsRealTextInBothColours)
+{
+    TempDir dir;
+    GameHarness h(dir.Path());
+    h.Tick(64);
+    const TBitmap& buf = *h.P().FBuf();
+    int red = 0;
+    int grey = 0;
+    for (int y = 115; y < 165; ++y) {
+        for (int x = 0; x < GW; ++x) {
+            const uint8_t* p = buf.ScanLine(y) + 3 * x;
+            red += (p[2] > 200 && p[1] > 40 && p[1] < 70 && p[0] == 0) ? 1 : 0;
+            grey += (p[2] == 127 && p[1] == 127 && p[0] == 127) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 20) << "the maker's name in red";
+    EXPECT_GT(grey, 20) << "the prompt in grey";
+}
+
+TEST(Keys, OnlyTheFiveStartKeysLeaveTheTitle)
+{
+    struct Case {
+        uint16_t Key;
+        bool Alt;
+        bool Starts;
+    };
+    const Case cases[] = {
+        {vk::Space, false, true}, {vk::Return, false, true}, {'Z', false, true},  {vk::Left, false, true},
+        {vk::Right, false, true}, {vk::Escape, false, false}, {vk::Up, false, false}, {vk::Down, false, false},
+        {'A', false, false},      {vk::Menu, false, false},  {vk::F1, false, false}, {vk::Return, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TempDir dir;
+        GameHarness h(dir.Path(), {}, {.WithText = false});
+        h.KeyDown(c.Key, c.Alt);
+        h.Tick(3);
+        EXPECT_EQ(h.P().FState() == TGameState::gsPlaying, c.Starts);
+        EXPECT_EQ(h.P().FFullscreen(), c.Alt);
+        if (!c.Starts) {
+            EXPECT_FALSE(h.Ended()) << "nothing but closing the window ends the title";
+        }
+    }
+}
+
+TEST(Keys, TableMarksCodesUpTo255AndClearsAtStart)
+{
+    TempDir dir;
+    GameHarness h(dir.Path(), {}, {.WithText = false});
+    h.KeyDown(300);
+    h.KeyDown(255);
+    h.KeyDown('A');
+    EXPECT_TRUE(h.P().FKeys()[255]);
+    EXPECT_TRUE(h.P().FKeys()['A']);
+    h.KeyUp(300);
+    h.KeyUp(255);
+    EXPECT_FALSE(h.P().FKeys()[255]);
+    h.KeyDown(vk::Return, true);
+    EXPECT_FALSE(h.P().FKeys()[vk::Return]) << "Alt+Enter is not marked";
+    h.KeyDown(vk::Space);
+    h.Tick();
+    EXPECT_EQ(h.P().FState(), TGameState::gsPlaying);
+    for (int k = 0; k <= 255; ++k) {
+        EXPECT_FALSE(h.P().FKeys()[k]) << k;
+    }
+}
+
+TEST(FullScreen, LetterboxesAndRestoresTheWindow)
+{
+    TempDir dir;
+    dir.Write("VORNACK.PIC", SolidSprite(320, 200, 2));
+    GameHarness h(dir.Path(), {}, {.ScreenWidth = 1366, .ScreenHeight = 768, .WithText = false});
+    const TRect before = h.Form().BoundsRect();
+    h.KeyDown(vk::Return, true);
+    EXPECT_EQ(h.Form().ClientWidth(), 1366);
+    EXPECT_EQ(h.Form().ClientHeight(), 768);
+    h.Tick();
+    const TBitmap& client = h.Host().ClientImage();
+    ASSERT_EQ(client.Width(), 1366);
+    const auto green = [&](int x, int y) { return client.ScanLine(y)[3 * x + 1] == 0xAA; };
+    EXPECT_FALSE(green(68, 100));
+    EXPECT_TRUE(green(69, 300));
+    EXPECT_TRUE(green(1296, 766));
+    EXPECT_FALSE(green(1297, 100));
+    EXPECT_FALSE(green(700, 767)) << "the one-line bottom bar";
+    h.KeyDown(vk::Return, true);
+    EXPECT_EQ(h.Form().BoundsRect(), before);
+    EXPECT_EQ(h.Form().ClientWidth(), 640);
+    EXPECT_EQ(h.Form().ClientHeight(), 400);
+    EXPECT_EQ(h.Host().BorderStyle(), TBorderStyle::bsSingle);
+}
+
+TEST(Tick, QuitRequestEndsOnTheNextTickAndNoTickFollows)
+{
+    TempDir dir;
+    GameHarness h(dir.Path(), {}, {.WithText = false});
+    h.P().FQuit() = true;
+    EXPECT_TRUE(h.Tick());
+    EXPECT_TRUE(h.Ended());
+    EXPECT_FALSE(h.Form().Timer1.Enabled());
+    EXPECT_FALSE(h.Tick());
+}
+
+TEST(Tick, DamagedTitlePictureIsReportedAndTheTitleRuns)
+{
+    TempDir dir;
+    dir.Write("VORNACK.PIC", std::vector<uint8_t>{4, 0, 4, 0, 1});
+    GameHarness h(dir.Path(), {}, {.WithText = false});
+    ASSERT_EQ(h.Messages().size(), 1u);
+    EXPECT_EQ(h.Messages()[0], "VORNACK.PIC: Stream read error");
+    EXPECT_TRUE(h.Form().Timer1.Enabled());
+    EXPECT_TRUE(h.Tick());
+    EXPECT_EQ(h.P().FFadeStep(), 1);
+}
+
+}  // namespace
+}  // namespace ulvaren::test
