@@ -1,0 +1,12 @@
+# The code the data tools share, built once whichever tool asks first.
+if(NOT TARGET ulvaren_imagefile)
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR} ${CMAKE_BINARY_DIR}/tools/common)
+endif()
+if(NOT TARGET ulvaren_toolkit)
+  add_library(ulvaren_toolkit STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ToolMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PngRead.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteWrite.cpp)
+  target_include_directories(ulvaren_toolkit PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(ulvaren_toolkit PUBLIC ulvaren_game ulvaren_imagefile PRIVATE PNG::PNG)
+endif()

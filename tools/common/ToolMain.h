@@ -1,0 +1,56 @@
+// What every data tool shares: the error that names a file and its fault, the
+// usage error, and the frame that turns them into messages and exit codes.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ulvaren::tools {
+
+// A fault in the data: the message names the file (and line, screen or pixel).
+class ToolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command line asks for something the tool does not offer.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int ExitOk = 0;
+constexpr int ExitFault = 1;
+constexpr int ExitUsage = 2;
+
+// Runs body; a ToolError or any other error is printed to err as
+// "PROGRAM: error: MESSAGE" and gives ExitFault, a UsageError gives ExitUsage
+// with the usage text. body returns the exit status otherwise.
+int RunTool(const std::string& program, const std::string& usage, std::ostream& err,
+            const std::function<int()>& body);
+
+// "--help" or "-h" anywhere among the arguments.
+bool WantsHelp(const std::vector<std::string>& args);
+
+// Checks that args holds between min and max positional arguments.
+void ExpectArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max);
+
+// Takes "--name" out of args; true when it was there.
+bool TakeFlag(std::vector<std::string>& args, const std::string& name);
+// Takes "--name VALUE" (or "--name=VALUE") out of args; empty when absent.
+std::string TakeOption(std::vector<std::string>& args, const std::string& name);
+// Any argument left that starts with "--" is unknown.
+void RejectUnknownOptions(const std::vector<std::string>& args);
+
+// A whole decimal number within lo..hi, or the usage error naming what.
+long ParseNumberArg(const std::string& text, long lo, long hi, const std::string& what);
+
+// The file's bytes; the ToolError names the file when it cannot be read.
+std::string ReadFileBytes(const std::string& fileName);
+// Writes bytes to the file, replacing it; the ToolError names the file.
+void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+
+}  // namespace ulvaren::tools
