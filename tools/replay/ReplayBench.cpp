@@ -1,0 +1,158 @@
+// How fast the runner drives the game: ticks of play on a screen with five
+// live enemies, the trace off. The game folder is made here, from plain
+// single-colour sprites, so the figure does not depend on any art.
+#include "Runner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ulvaren;
+using namespace ulvaren::replay;
+
+// Every allocation of the process, so the benchmark can show that a tick
+// allocates nothing.
+std::atomic<int64_t> Allocations{0};
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> Text(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+// A sprite file of w by h pixels of one palette index.
+std::vector<uint8_t> SolidSprite(uint16_t w, uint16_t h, uint8_t index)
+{
+    const auto rw = static_cast<uint16_t>(w - 1);
+    const auto rh = static_cast<uint16_t>(h - 1);
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(rw & 0xFF), static_cast<uint8_t>(rw >> 8),
+                               static_cast<uint8_t>(rh & 0xFF), static_cast<uint8_t>(rh >> 8)};
+    bytes.resize(bytes.size() + static_cast<std::size_t>(w) * h, index);
+    return bytes;
+}
+
+// One level of one screen: a floor for the hero, and above it a ledge across
+// the whole screen on which five enemies patrol out of the hero's reach.
+class BenchGame {
+public:
+    BenchGame()
+    {
+        std::random_device random;
+        FDir = fs::temp_directory_path() / ("ulvaren-bench-" + std::to_string(random()));
+        fs::create_directories(FDir / "SPRITES.NEW");
+        for (const char* name : HSprFiles) {
+            WriteFile(FDir / "SPRITES.NEW" / name, SolidSprite(20, 24, 15));
+        }
+        WriteFile(FDir / "SPRITES.NEW" / "ENEMY.IMG", SolidSprite(20, 24, 40));
+        WriteFile(FDir / "SPRITES.NEW" / "TILE.IMG", SolidSprite(31, 24, 6));
+        std::string enemies;
+        for (int frame = 0; frame < 32; ++frame) {
+            enemies += "ENEMY.IMG\r\n";
+        }
+        WriteFile(FDir / "LEVEL1.STF", Text(enemies));
+        WriteFile(FDir / "LEVEL1.ITM", Text("TILE.IMG\r\n"));
+
+        std::vector<uint8_t> screen(80, 0);
+        for (int column = 0; column < 10; ++column) {
+            screen[static_cast<std::size_t>(30 + column)] = 1;  // the ledge
+            screen[static_cast<std::size_t>(70 + column)] = 1;  // the floor
+        }
+        screen.push_back(5);
+        for (const uint16_t x : {30, 80, 130, 180, 230}) {
+            const uint16_t y = 72;
+            screen.insert(screen.end(), {static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                         static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 1});
+        }
+        WriteFile(FDir / "LEVEL1.SF!", screen);
+    }
+    ~BenchGame()
+    {
+        std::error_code ignored;
+        fs::remove_all(FDir, ignored);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    [[nodiscard]] const fs::path& Dir() const { return FDir; }
+
+private:
+    fs::path FDir;
+};
+
+TCommand Command(TCommandKind kind, uint16_t key = 0)
+{
+    TCommand command;
+    command.Kind = kind;
+    command.Key = key;
+    return command;
+}
+
+void PlayTicks(benchmark::State& state)
+{
+    const BenchGame game;
+    TRunnerSettings settings;
+    settings.GameDir = game.Dir();
+    TReplayRunner runner(settings, nullptr);
+    runner.Start();
+    runner.Run(Command(TCommandKind::Down, vk::Return));
+    runner.Run(Command(TCommandKind::Tick));
+    runner.Run(Command(TCommandKind::Up, vk::Return));
+    const TCommand tick = Command(TCommandKind::Tick);
+
+    const int64_t allocationsBefore = Allocations.load();
+    for (auto _ : state) {
+        runner.Run(tick);
+    }
+    const int64_t allocations = Allocations.load() - allocationsBefore;
+
+    if (runner.Ended()) {
+        state.SkipWithError("the game ended during the benchmark");
+        return;
+    }
+    TForm1Probe probe{*runner.Form()};
+    int live = 0;
+    for (const PEnemy& enemy : probe.FObjEnemy()) {
+        live += enemy && !enemy->EDead ? 1 : 0;
+    }
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["live enemies"] = live;
+}
+BENCHMARK(PlayTicks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept
+{
+    std::free(block);
+}
+
+BENCHMARK_MAIN();

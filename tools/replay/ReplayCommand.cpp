@@ -1,0 +1,104 @@
+// From the command line to a played script.
+#include "ReplayCommand.h"
+
+#include "Options.h"
+#include "Runner.h"
+#include "Script.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace ulvaren::replay {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view Program = "ulvaren-replay: ";
+
+fs::path ExistingFolder(const std::string& given, std::string_view option)
+{
+    const fs::path folder = fs::absolute(given.empty() ? fs::current_path() : fs::path(given));
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw EUsageError(std::string(option) + " \"" + given + "\" is not a folder");
+    }
+    return folder;
+}
+
+std::vector<TCommand> ReadScript(const std::string& name, std::istream& in)
+{
+    if (name == "-") {
+        return ParseScript(in);
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file) {
+        throw EUsageError("cannot read the script \"" + name + "\"");
+    }
+    return ParseScript(file);
+}
+
+int Play(const TReplayOptions& options, TConsole console)
+{
+    TRunnerSettings settings;
+    settings.GameDir = ExistingFolder(options.GameDir, "--game-dir");
+    settings.StartDir = options.StartDir.empty() ? settings.GameDir : ExistingFolder(options.StartDir, "--start-dir");
+    settings.ScreenWidth = options.ScreenWidth;
+    settings.ScreenHeight = options.ScreenHeight;
+    settings.OutputDir = fs::current_path();
+
+    std::vector<TCommand> commands;
+    try {
+        commands = ReadScript(options.Script, console.In);
+    } catch (const EScriptError& error) {
+        console.Err << Program << options.Script << ": " << error.what() << '\n';
+        return 2;
+    }
+
+    std::ofstream traceFile;
+    std::ostream* trace = nullptr;
+    if (options.Trace) {
+        if (*options.Trace == "-") {
+            trace = &console.Out;
+        } else {
+            traceFile.open(*options.Trace, std::ios::binary | std::ios::trunc);
+            if (!traceFile) {
+                throw EUsageError("cannot write the trace \"" + *options.Trace + "\"");
+            }
+            trace = &traceFile;
+        }
+    }
+
+    {
+        TReplayRunner runner(settings, trace);
+        runner.Start();
+        runner.Play(commands);
+    }
+    if (trace != nullptr && !trace->flush()) {
+        console.Err << Program << "the trace \"" << *options.Trace << "\" could not be written in full\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunReplay(std::span<const std::string_view> args, TConsole console)
+{
+    try {
+        const TReplayOptions options = ParseOptions(args);
+        if (options.Help) {
+            console.Out << Usage();
+            return 0;
+        }
+        return Play(options, console);
+    } catch (const EUsageError& error) {
+        console.Err << Program << error.what() << " (see --help)\n";
+        return 2;
+    } catch (const std::exception& error) {
+        console.Err << Program << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace ulvaren::replay

@@ -1,0 +1,84 @@
+// Plays a replay script against the game form on the headless backend, event
+// by event, and writes the trace. With no trace the runner itself allocates
+// nothing per event, so it can drive the game as fast as the game goes.
+#pragma once
+
+#include "GameMain.h"
+#include "GameProbe.h"
+#include "Script.h"
+#include "platform/headless/HeadlessHost.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ulvaren::replay {
+
+struct TRunnerSettings {
+    std::filesystem::path GameDir;   // stands for the executable's folder
+    std::filesystem::path StartDir;  // current at start-up; GameDir when empty
+    int ScreenWidth = 1920;
+    int ScreenHeight = 1080;
+    // Relative picture file names are taken from here; the current directory
+    // when empty (the game changes the current directory as it plays).
+    std::filesystem::path OutputDir;
+    bool WithText = true;  // draw text (needs the system's fonts)
+};
+
+class TReplayRunner {
+public:
+    // trace may be null: no trace. The first command starts the form when
+    // Start has not.
+    TReplayRunner(TRunnerSettings settings, std::ostream* trace);
+    // Destroys the form if it is still there and restores the current directory.
+    ~TReplayRunner();
+    TReplayRunner(const TReplayRunner&) = delete;
+    TReplayRunner& operator=(const TReplayRunner&) = delete;
+
+    // Makes the start folder current, creates and shows the form as the
+    // program entry does, and traces that.
+    void Start();
+    // Plays the commands in order; those after the application's end are
+    // ignored. Raises EImageFileError when a picture cannot be written.
+    void Play(const std::vector<TCommand>& commands);
+    void Run(const TCommand& command);
+
+    // The application has ended and the form is gone.
+    [[nodiscard]] bool Ended() const { return FForm == nullptr && FStarted; }
+    [[nodiscard]] int64_t Events() const { return FEvents; }
+    HeadlessHost& Host() { return *FHost; }
+    TApplication& App() { return *FApp; }
+    // Null once the form is gone.
+    TForm1* Form() { return FForm; }
+
+private:
+    void Event(std::string_view name, int line, bool skipped);
+    void WriteTrace(std::string_view name, int line, bool skipped, bool ended);
+    void CollectBoxes();
+    void Dump(const TCommand& command);
+    void Shot(const TCommand& command);
+    [[nodiscard]] std::string OutputPath(const std::string& file) const;
+
+    TRunnerSettings FSettings;
+    std::ostream* FTrace;
+    std::filesystem::path FOldDir;
+    std::unique_ptr<ITextRenderer> FText;
+    std::unique_ptr<HeadlessHost> FHost;
+    std::unique_ptr<TApplication> FApp;
+    TForm1* FForm = nullptr;
+    bool FStarted = false;
+    int64_t FEvents = 0;
+
+    // Error reports of the running event, and where their boxes landed among
+    // the host's messages, so that those boxes are not counted twice.
+    std::vector<std::string> FErrors;
+    std::vector<std::size_t> FErrorBoxes;
+    std::vector<std::string> FBoxes;
+    std::string FLine;
+    std::string FState;
+};
+
+}  // namespace ulvaren::replay

@@ -1,0 +1,237 @@
+// Reading the replay script.
+#include "Script.h"
+
+#include "ImageFile.h"
+#include "platform/Types.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+namespace ulvaren::replay {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string_view> SplitWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    while (true) {
+        text = Trim(text);
+        if (text.empty()) {
+            return words;
+        }
+        const auto end = std::find_if(text.begin(), text.end(), IsBlank);
+        const auto length = static_cast<std::size_t>(end - text.begin());
+        words.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+}
+
+// A whole word of decimal digits within [low, high].
+std::optional<int64_t> ParseNumber(std::string_view word, int64_t low, int64_t high)
+{
+    if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct KeyName {
+    std::string_view Name;
+    uint16_t Code;
+};
+
+constexpr std::array<KeyName, 10> KeyNames{{
+    {"Enter", vk::Return},
+    {"Escape", vk::Escape},
+    {"Space", vk::Space},
+    {"Left", vk::Left},
+    {"Up", vk::Up},
+    {"Right", vk::Right},
+    {"Down", vk::Down},
+    {"Alt", vk::Menu},
+    {"Shift", vk::Shift},
+    {"Ctrl", vk::Control},
+}};
+
+struct CommandName {
+    std::string_view Name;
+    TCommandKind Kind;
+};
+
+constexpr std::array<CommandName, 7> CommandNames{{
+    {"tick", TCommandKind::Tick},
+    {"paint", TCommandKind::Paint},
+    {"down", TCommandKind::Down},
+    {"up", TCommandKind::Up},
+    {"close", TCommandKind::Close},
+    {"dump", TCommandKind::Dump},
+    {"shot", TCommandKind::Shot},
+}};
+
+std::string Quoted(std::string_view word)
+{
+    return "\"" + std::string(word) + "\"";
+}
+
+void ParseCount(TCommand& command, const std::vector<std::string_view>& words)
+{
+    if (words.size() > 2) {
+        throw EScriptError(command.Line, Quoted(words[0]) + " takes at most one count");
+    }
+    if (words.size() == 2) {
+        const std::optional<int64_t> count = ParseNumber(words[1], 1, MaxCount);
+        if (!count) {
+            throw EScriptError(command.Line, "count " + Quoted(words[1]) + " is not a whole number from 1 to " +
+                                                 std::to_string(MaxCount));
+        }
+        command.Count = *count;
+    }
+}
+
+void ParseKeyCommand(TCommand& command, const std::vector<std::string_view>& words)
+{
+    const bool isDown = command.Kind == TCommandKind::Down;
+    const std::size_t most = isDown ? 3 : 2;
+    if (words.size() < 2 || words.size() > most) {
+        throw EScriptError(command.Line, isDown ? "usage: down KEY [alt]" : "usage: up KEY");
+    }
+    const std::optional<uint16_t> key = ParseKey(words[1]);
+    if (!key) {
+        throw EScriptError(command.Line, "unknown key " + Quoted(words[1]));
+    }
+    command.Key = *key;
+    if (words.size() == 3) {
+        if (!EqualNoCase(words[2], "alt")) {
+            throw EScriptError(command.Line, "expected \"alt\" after the key, not " + Quoted(words[2]));
+        }
+        command.Alt = true;
+    }
+}
+
+void ParseFileCommand(TCommand& command, std::string_view name, std::string_view rest)
+{
+    // The rest of the line is the name, so that names with blanks need no quoting.
+    const std::string_view file = Trim(rest);
+    if (file.empty()) {
+        throw EScriptError(command.Line, "usage: " + std::string(name) + " FILE");
+    }
+    if (!ImageFormatOf(file)) {
+        throw EScriptError(command.Line, "picture file " + Quoted(file) + " must end in .ppm or .png");
+    }
+    command.File = std::string(file);
+}
+
+TCommand ParseCommand(int line, std::string_view text)
+{
+    const std::vector<std::string_view> words = SplitWords(text);
+    const auto named = std::find_if(CommandNames.begin(), CommandNames.end(),
+                                    [&](const CommandName& c) { return EqualNoCase(c.Name, words[0]); });
+    if (named == CommandNames.end()) {
+        throw EScriptError(line, "unknown command " + Quoted(words[0]));
+    }
+    TCommand command;
+    command.Kind = named->Kind;
+    command.Line = line;
+    switch (command.Kind) {
+    case TCommandKind::Tick:
+    case TCommandKind::Paint:
+        ParseCount(command, words);
+        break;
+    case TCommandKind::Down:
+    case TCommandKind::Up:
+        ParseKeyCommand(command, words);
+        break;
+    case TCommandKind::Close:
+        if (words.size() != 1) {
+            throw EScriptError(line, "\"close\" takes nothing after it");
+        }
+        break;
+    case TCommandKind::Dump:
+    case TCommandKind::Shot: {
+        const std::string_view trimmed = Trim(text);
+        ParseFileCommand(command, words[0], trimmed.substr(words[0].size()));
+        break;
+    }
+    }
+    return command;
+}
+
+}  // namespace
+
+std::optional<uint16_t> ParseKey(std::string_view word)
+{
+    if (word.size() == 1) {
+        const auto c = static_cast<unsigned char>(word[0]);
+        if (std::isdigit(c)) {
+            return static_cast<uint16_t>(c);
+        }
+        if (std::isalpha(c)) {
+            return static_cast<uint16_t>(std::toupper(c));
+        }
+        return std::nullopt;
+    }
+    if (const std::optional<int64_t> code = ParseNumber(word, 0, 65535)) {
+        return static_cast<uint16_t>(*code);
+    }
+    const auto named = std::find_if(KeyNames.begin(), KeyNames.end(),
+                                    [&](const KeyName& k) { return EqualNoCase(k.Name, word); });
+    if (named == KeyNames.end()) {
+        return std::nullopt;
+    }
+    return named->Code;
+}
+
+std::vector<TCommand> ParseScript(std::istream& in)
+{
+    std::vector<TCommand> commands;
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        if (line == std::numeric_limits<int>::max()) {
+            throw EScriptError(line, "the script has too many lines");
+        }
+        ++line;
+        const std::string_view content = Trim(text);
+        if (content.empty() || content.front() == '#') {
+            continue;
+        }
+        commands.push_back(ParseCommand(line, content));
+    }
+    if (in.bad()) {
+        throw EScriptError(line + 1, "the script cannot be read further");
+    }
+    return commands;
+}
+
+}  // namespace ulvaren::replay

@@ -1,0 +1,52 @@
+// The replay script: one input event or picture request a line, read whole
+// before anything is played, so a malformed script plays nothing.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ulvaren::replay {
+
+enum class TCommandKind : uint8_t { Tick, Paint, Down, Up, Close, Dump, Shot };
+
+struct TCommand {
+    TCommandKind Kind = TCommandKind::Tick;
+    int Line = 0;           // 1-based line of the script
+    int64_t Count = 1;      // tick and paint: how many
+    uint16_t Key = 0;       // down and up: virtual-key code
+    bool Alt = false;       // down: Alt held
+    std::string File;       // dump and shot: where to, as written
+};
+
+// A line that is not a command. The message names the line.
+class EScriptError : public std::runtime_error {
+public:
+    EScriptError(int line, const std::string& fault)
+        : std::runtime_error("line " + std::to_string(line) + ": " + fault), FLine(line)
+    {
+    }
+    [[nodiscard]] int Line() const { return FLine; }
+
+private:
+    int FLine;
+};
+
+// The most events one tick or paint command may ask for.
+constexpr int64_t MaxCount = 1'000'000'000;
+
+// The virtual-key code a script word names: a decimal code of two or more
+// digits (0 to 65535), one of the key names (Enter, Escape, Space, Left, Up,
+// Right, Down, Alt, Shift, Ctrl, any case), or a single letter or digit, which
+// names that key ("Z" and "z" are 90, "7" is 55).
+std::optional<uint16_t> ParseKey(std::string_view word);
+
+// Reads every line of in; raises EScriptError at the first line that is not a
+// command.
+std::vector<TCommand> ParseScript(std::istream& in);
+
+}  // namespace ulvaren::replay

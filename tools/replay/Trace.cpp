@@ -1,0 +1,272 @@
+// Formatting the trace lines.
+#include "Trace.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace ulvaren::replay {
+
+namespace {
+
+constexpr std::string_view HexDigits = "0123456789abcdef";
+
+// The length of the valid UTF-8 sequence at the start of text, or 0.
+std::size_t Utf8Length(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    uint32_t low = 0;
+    uint32_t code = 0;
+    if (lead < 0x80) {
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, low = 0x80, code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, low = 0x800, code = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, low = 0x10000, code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+void AppendEscapedUnit(std::string& out, uint32_t unit)
+{
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += HexDigits[(unit >> shift) & 0xF];
+    }
+}
+
+void AppendKey(std::string& out, std::string_view key)
+{
+    if (!out.empty() && out.back() != '{' && out.back() != '[') {
+        out += ',';
+    }
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void AppendBool(std::string& out, bool value)
+{
+    out += value ? "true" : "false";
+}
+
+void AppendStrings(std::string& out, std::span<const std::string> texts)
+{
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendJsonString(out, texts[i]);
+    }
+    out += ']';
+}
+
+template <typename T>
+void AppendField(std::string& out, std::string_view key, T value)
+{
+    AppendKey(out, key);
+    if constexpr (std::is_same_v<T, bool>) {
+        AppendBool(out, value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendJsonNumber(out, static_cast<double>(value));
+    } else {
+        AppendJsonNumber(out, static_cast<int64_t>(value));
+    }
+}
+
+void AppendDirection(std::string& out, char16_t dir)
+{
+    out += '"';
+    if (dir >= 0x20 && dir < 0x7F && dir != u'"' && dir != u'\\') {
+        out += static_cast<char>(dir);
+    } else if (dir != 0) {
+        AppendEscapedUnit(out, dir);
+    }
+    out += '"';
+}
+
+void AppendEnemies(std::string& out, TForm1Probe& probe)
+{
+    AppendKey(out, "enemies");
+    out += '[';
+    bool first = true;
+    for (int slot = 1; slot <= MaxEnemys; ++slot) {
+        const PEnemy& enemy = probe.FObjEnemy()[slot];
+        if (!enemy) {
+            continue;
+        }
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += '{';
+        AppendField(out, "slot", slot);
+        AppendField(out, "EX", enemy->EX);
+        AppendField(out, "EY", enemy->EY);
+        AppendField(out, "EDirection", enemy->EDirection);
+        AppendField(out, "EType", enemy->EType);
+        AppendField(out, "EImageNum", enemy->EImageNum);
+        AppendField(out, "EDead", enemy->EDead);
+        AppendField(out, "ECnt", enemy->ECnt);
+        out += '}';
+    }
+    out += ']';
+}
+
+void AppendField80(std::string& out, TForm1Probe& probe)
+{
+    AppendKey(out, "field");
+    const PGameField& field = probe.FGameField();
+    if (!field) {
+        out += "null";
+        return;
+    }
+    out += '[';
+    for (int cell = TGameField::Lo; cell <= TGameField::Hi; ++cell) {
+        if (cell > TGameField::Lo) {
+            out += ',';
+        }
+        AppendJsonNumber(out, int64_t{(*field)[cell]});
+    }
+    out += ']';
+}
+
+void AppendDigest(std::string& out, TForm1Probe& probe)
+{
+    AppendKey(out, "fbuf");
+    if (!probe.FBuf()) {
+        out += "null";
+        return;
+    }
+    const uint64_t digest = Fnv1a64(probe.FBuf()->Pixels());
+    out += '"';
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        out += HexDigits[(digest >> shift) & 0xF];
+    }
+    out += '"';
+}
+
+}  // namespace
+
+uint64_t Fnv1a64(std::span<const uint8_t> bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        const std::size_t length = Utf8Length(text);
+        if (length == 0) {
+            out += "\\ufffd";
+            text.remove_prefix(1);
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            AppendEscapedUnit(out, c);
+        } else {
+            out += text.substr(0, length);
+        }
+        text.remove_prefix(length);
+    }
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void AppendJsonNumber(std::string& out, int64_t value)
+{
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void AppendEventHead(std::string& out, const TEventHead& head)
+{
+    AppendField(out, "i", head.Number);
+    AppendKey(out, "ev");
+    AppendJsonString(out, head.Event);
+    AppendField(out, "line", head.Line);
+    AppendField(out, "skipped", head.Skipped);
+    AppendKey(out, "msgs");
+    AppendStrings(out, head.Messages);
+    AppendKey(out, "errors");
+    AppendStrings(out, head.Errors);
+    AppendField(out, "ended", head.Ended);
+}
+
+void AppendFormState(std::string& out, TForm1Probe& p)
+{
+    AppendKey(out, "FState");
+    out += p.FState() == TGameState::gsTitle ? "\"gsTitle\"" : "\"gsPlaying\"";
+    AppendField(out, "FFadeStep", p.FFadeStep());
+    AppendField(out, "FFullscreen", p.FFullscreen());
+    AppendField(out, "FQuit", p.FQuit());
+    AppendField(out, "FLoaded", p.FLoaded());
+    AppendField(out, "FSceNum", p.FSceNum());
+    AppendField(out, "FX", p.FX());
+    AppendField(out, "FY", p.FY());
+    AppendField(out, "FLastX", p.FLastX());
+    AppendField(out, "FLastY", p.FLastY());
+    AppendField(out, "FCurImg", p.FCurImg());
+    AppendKey(out, "FDir");
+    AppendDirection(out, p.FDir());
+    AppendField(out, "FHeroJump", p.FHeroJump());
+    AppendField(out, "FHeroDead", p.FHeroDead());
+    AppendField(out, "FHeroShoot", p.FHeroShoot());
+    AppendField(out, "FShootDelay", p.FShootDelay());
+    AppendField(out, "FShootY", p.FShootY());
+    AppendField(out, "FVelY", p.FVelY());
+    AppendField(out, "FCnt", p.FCnt());
+    AppendField(out, "FAKill", p.FAKill());
+    AppendField(out, "FActiveEnemys", p.FActiveEnemys());
+    AppendField(out, "FNEnemys", p.FNEnemys());
+    AppendField(out, "FESprCount", p.FESprCount());
+    AppendField(out, "FSprCount", p.FSprCount());
+    AppendField(out, "timer", p.F.Timer1.Enabled());
+    AppendEnemies(out, p);
+    AppendField80(out, p);
+    AppendDigest(out, p);
+}
+
+}  // namespace ulvaren::replay
