@@ -146,4 +146,44 @@ void GameHarness::StartGame()
     KeyUp(vk::Return);
 }
 
+void EnterPlay(GameHarness& h, const std::vector<uint8_t>& tiles)
+{
+    TForm1Probe& p = h.P();
+    p.FState() = TGameState::gsPlaying;
+    p.FLoaded() = true;
+    p.FX() = 20;
+    p.FY() = 144;
+    p.FLastX() = 20;
+    p.FLastY() = 144;
+    p.FCurImg() = 1;
+    p.FDir() = DIR_FW;
+    p.FHeroSpeed() = 1;
+    p.FEnemySpeed() = 1;
+    p.FGameField().reset();
+    if (!tiles.empty()) {
+        p.FGameField() = std::make_unique<TGameField>();
+        for (int i = 1; i <= 80; ++i) {
+            p.FGameField()->operator[](i) = i <= static_cast<int>(tiles.size()) ? tiles[static_cast<std::size_t>(i - 1)] : 0;
+        }
+    }
+}
+
+TEnemy& PlaceEnemy(GameHarness& h, int slot, int32_t x, int32_t y, uint8_t type)
+{
+    TForm1Probe& p = h.P();
+    auto enemy = std::make_unique<TEnemy>();
+    enemy->EX = x;
+    enemy->EY = y;
+    enemy->EDirection = 1;
+    enemy->EType = type;
+    enemy->EImageNum = static_cast<uint8_t>((type - 1) * 32 + 1);
+    TEnemy& result = *enemy;
+    p.FObjEnemy()[slot] = std::move(enemy);
+    if (p.FActiveEnemys() < slot) {
+        p.FActiveEnemys() = static_cast<uint8_t>(slot);
+    }
+    ++p.FNEnemys();
+    return result;
+}
+
 }  // namespace ulvaren::test

@@ -93,4 +93,12 @@ private:
     std::optional<TForm1Probe> FProbe;
 };
 
+// Puts the form in play without a game start: the hero standing at (20, 144)
+// facing right on frame 1, both speeds 1, the given tile map (none when tiles
+// is empty), no enemies and no sprites.
+void EnterPlay(GameHarness& h, const std::vector<uint8_t>& tiles);
+// A live enemy of the type at (x, y) walking forward, in slot; the slot counts
+// in FActiveEnemys and FNEnemys.
+TEnemy& PlaceEnemy(GameHarness& h, int slot, int32_t x, int32_t y, uint8_t type = 1);
+
 }  // namespace ulvaren::test
