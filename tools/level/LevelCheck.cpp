@@ -1,0 +1,312 @@
+// The folder check: the scenario files through the game's own reader, the
+// lists through the game's own parser, sprites through the game's own loader
+// and enemy floors through the game's own collision query, with the banks
+// followed from level to level as the game fills them.
+#include "LevelCheck.h"
+
+#include "HeadlessGame.h"
+#include "ToolMain.h"
+#include "graphics/SpriteFile.h"
+#include "graphics/StuffListFile.h"
+#include "world/ScenarioFile.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace ulvaren::tools {
+
+namespace {
+
+constexpr int MaxLevel = 255;
+constexpr int TileSlots = 50;
+constexpr int EnemySlots = 255;
+constexpr int FramesPerType = 32;
+
+enum class SpriteState { Empty, Loaded, Missing, Damaged };
+
+struct SpriteStatus {
+    SpriteState State = SpriteState::Empty;
+    std::string Fault;  // for a damaged file, the loader's message
+};
+
+// What a bank slot holds at the level being checked.
+struct Slot {
+    SpriteState State = SpriteState::Empty;
+    int Level = 0;
+    std::string Name;
+};
+
+struct LevelList {
+    std::string File;
+    int Count = 0;                   // the count the game keeps
+    std::vector<std::string> Names;  // the names it loads, Count of them
+};
+
+class FolderChecker {
+public:
+    explicit FolderChecker(const std::string& gameDir) : FGame(gameDir) {}
+
+    std::vector<Finding> Run()
+    {
+        FindSpriteFolder();
+        CheckTitleAndHero();
+        const int last = CheckLevelNumbering();
+        for (int level = 1; level <= last; ++level) {
+            CheckLevel(level);
+        }
+        return std::move(FFindings);
+    }
+
+private:
+    void Error(const std::string& text) { FFindings.push_back({Severity::Error, text}); }
+    void Warning(const std::string& text) { FFindings.push_back({Severity::Warning, text}); }
+
+    void FindSpriteFolder()
+    {
+        if (DirectoryExists("SPRITES.NEW")) {
+            FSpritePrefix = "SPRITES.NEW/";
+        } else {
+            Warning("SPRITES.NEW: no sprite folder; sprite files are looked up in the game folder");
+        }
+    }
+
+    std::string SpritePath(const std::string& name) const
+    {
+        return !name.empty() && name[0] == '/' ? name : FSpritePrefix + name;
+    }
+
+    const SpriteStatus& Sprite(const std::string& path)
+    {
+        const auto found = FSprites.find(path);
+        if (found != FSprites.end()) {
+            return found->second;
+        }
+        SpriteStatus status;
+        TSprite S;
+        try {
+            status.State = LoadSpriteFile(path, S) ? SpriteState::Loaded : SpriteState::Missing;
+        } catch (const std::exception& e) {
+            status.State = SpriteState::Damaged;
+            status.Fault = e.what();
+        }
+        return FSprites.emplace(path, status).first->second;
+    }
+
+    void CheckTitleAndHero()
+    {
+        const SpriteStatus& title = Sprite("VORNACK.PIC");
+        if (title.State == SpriteState::Missing) {
+            Error("VORNACK.PIC: the title picture is missing");
+        } else if (title.State == SpriteState::Damaged) {
+            Error("VORNACK.PIC: damaged sprite file: " + title.Fault);
+        }
+        for (int frame = 1; frame <= HSprCount; ++frame) {
+            const std::string path = SpritePath(HSprFiles[static_cast<std::size_t>(frame - 1)]);
+            const SpriteStatus& status = Sprite(path);
+            if (status.State == SpriteState::Missing) {
+                Error(path + ": hero frame " + std::to_string(frame) + " is missing");
+            } else if (status.State == SpriteState::Damaged) {
+                Error(path + ": hero frame " + std::to_string(frame) + ": damaged sprite file: " + status.Fault);
+            }
+        }
+    }
+
+    // The last level the game reaches; files after a gap are never read.
+    int CheckLevelNumbering()
+    {
+        int last = 0;
+        while (last < MaxLevel && FileExists(LevelFileName(last + 1, ".SF!"))) {
+            ++last;
+        }
+        if (last == 0) {
+            Error(LevelFileName(1, ".SF!") + ": missing; the game stops with \"File LEVEL1.SF! not found\"");
+        }
+        for (int level = last + 2; level <= MaxLevel; ++level) {
+            if (FileExists(LevelFileName(level, ".SF!"))) {
+                Warning(LevelFileName(level, ".SF!") + ": never reached: " + LevelFileName(last + 1, ".SF!") +
+                        " is missing, so the game ends after level " + std::to_string(last));
+            }
+        }
+        return last;
+    }
+
+    std::optional<LevelList> ReadList(int level, const std::string& suffix, int capacity, const std::string& what)
+    {
+        LevelList list;
+        list.File = LevelFileName(level, suffix);
+        if (!FileExists(list.File)) {
+            Warning(list.File + ": missing; the level keeps the " + what + " of the level before" +
+                    (level == 1 ? " (none at level 1)" : ""));
+            return list;
+        }
+        std::vector<std::string> names;
+        try {
+            names = SplitStuffList(ReadWholeFile(ResolvePath(list.File)));
+        } catch (const std::exception& e) {
+            Error(list.File + ": cannot be read: " + e.what());
+            return std::nullopt;
+        }
+        if (static_cast<int>(names.size()) > capacity) {
+            Error(list.File + ": " + std::to_string(names.size()) + " names, at most " + std::to_string(capacity) +
+                  "; the game stops loading the level's sprites");
+            return std::nullopt;
+        }
+        list.Count = static_cast<int>(names.size());
+        list.Names = std::move(names);
+        return list;
+    }
+
+    // Loads the list's names into the bank model and reports missing and
+    // damaged files. A damaged file ends the loading, as in the game.
+    template <std::size_t N>
+    bool LoadBank(const LevelList& list, std::array<Slot, N>& bank, int level, const std::set<int>& used,
+                  const std::string& slotWord)
+    {
+        for (int k = 1; k <= list.Count; ++k) {
+            const std::string& name = list.Names[static_cast<std::size_t>(k - 1)];
+            const std::string path = SpritePath(name);
+            const SpriteStatus& status = Sprite(path);
+            const std::string where = list.File + ": name " + std::to_string(k) + " (" + slotWord + " " +
+                                      std::to_string(k) + "): ";
+            bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
+            if (status.State == SpriteState::Missing) {
+                if (used.count(k) != 0) {
+                    Error(where + path + " is missing, and the level uses it");
+                } else {
+                    Warning(where + path + " is missing (not used by this level)");
+                }
+            } else if (status.State == SpriteState::Damaged) {
+                Error(where + "damaged sprite file: " + status.Fault + "; the game stops loading the level's sprites");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void CheckLevel(int level)
+    {
+        const std::string scenario = LevelFileName(level, ".SF!");
+        TScenarioContents contents;
+        try {
+            contents = ReadScenarioFile(ResolvePath(scenario));
+        } catch (const std::exception& e) {
+            Error(scenario + ": cannot be read: " + e.what());
+        }
+        std::set<int> usedTiles;
+        std::set<int> usedFrames;
+        for (const TScreenRecord& screen : contents.Screens) {
+            for (const uint8_t v : screen.Tiles) {
+                usedTiles.insert(v);
+            }
+            for (int i = 0; i < screen.Count && i < MaxEnemys; ++i) {
+                const int base = (screen.Enemies[static_cast<std::size_t>(i)].EType - 1) * FramesPerType;
+                for (int f = base + 1; f <= base + FramesPerType; ++f) {
+                    usedFrames.insert(f);
+                }
+            }
+        }
+
+        const std::optional<LevelList> enemies = ReadList(level, ".STF", EnemySlots, "enemy frames");
+        const std::optional<LevelList> tiles = enemies ? ReadList(level, ".ITM", TileSlots, "tiles") : std::nullopt;
+        FEnemyCount = enemies ? enemies->Count : 0;
+        const int tileCount = tiles ? tiles->Count : 0;
+        if (enemies && tiles && LoadBank(*enemies, FEnemyBank, level, usedFrames, "frame")) {
+            LoadBank(*tiles, FTileBank, level, usedTiles, "tile");
+        }
+
+        for (const TScenarioFault& fault : contents.Faults) {
+            Error(fault.Message);
+        }
+        if (contents.Screens.empty() && contents.Faults.empty()) {
+            if (level == 1) {
+                Warning(scenario + ": no screens; the game goes straight on to level 2");
+            } else {
+                Error(scenario + ": empty; the game fails reading its first screen");
+            }
+        }
+        for (std::size_t i = 0; i < contents.Screens.size(); ++i) {
+            const std::string where = scenario + ": screen " + std::to_string(i + 1) + ": ";
+            CheckTiles(contents.Screens[i], where, level, tileCount);
+            CheckEnemies(contents.Screens[i], where, level);
+        }
+    }
+
+    void CheckTiles(const TScreenRecord& screen, const std::string& where, int level, int tileCount)
+    {
+        std::map<int, int> cells;
+        for (const uint8_t v : screen.Tiles) {
+            if (v != 0) {
+                ++cells[v];
+            }
+        }
+        const std::string list = LevelFileName(level, ".ITM");
+        for (const auto& [value, count] : cells) {
+            const std::string tile = "tile " + std::to_string(value) + " (" + std::to_string(count) +
+                                     (count == 1 ? " cell)" : " cells)");
+            if (value > TileSlots) {
+                Warning(where + tile + " is solid but draws nothing (only 1 to 50 are drawn)");
+                continue;
+            }
+            const Slot& slot = FTileBank[static_cast<std::size_t>(value)];
+            if (value <= tileCount) {
+                continue;  // a missing or damaged file of its own is reported with the list
+            }
+            if (slot.State == SpriteState::Loaded) {
+                Warning(where + tile + " is beyond the " + std::to_string(tileCount) + " names of " + list +
+                        "; it shows " + slot.Name + " left from level " + std::to_string(slot.Level));
+            } else {
+                Warning(where + tile + " is beyond the " + std::to_string(tileCount) + " names of " + list +
+                        "; it is solid but draws nothing");
+            }
+        }
+    }
+
+    void CheckEnemies(const TScreenRecord& screen, const std::string& where, int level)
+    {
+        FGame.SetField(screen.Tiles);
+        const std::string list = LevelFileName(level, ".STF");
+        for (int i = 0; i < screen.Count && i < MaxEnemys; ++i) {
+            const TScenarioEnemy& e = screen.Enemies[static_cast<std::size_t>(i)];
+            const std::string enemy = where + "enemy " + std::to_string(i + 1) + " at (" + std::to_string(e.EX) +
+                                      ", " + std::to_string(e.EY) + "): ";
+            if (FGame.P().FieldItem(e.EX - 5, e.EY) == 0 && FGame.P().FieldItem(e.EX + 20, e.EY) == 0) {
+                Warning(enemy + "neither floor probe finds a tile; it drifts left through walls and gaps");
+            }
+            const int base = (e.EType - 1) * FramesPerType;
+            const std::string frames = "type " + std::to_string(e.EType) + " needs frames " +
+                                       std::to_string(base + 1) + " to " + std::to_string(base + FramesPerType) +
+                                       ", " + list + " names " + std::to_string(FEnemyCount);
+            if (base + 1 > FEnemyCount) {
+                Warning(enemy + frames + "; the enemy is invisible");
+            } else if (base + 16 > FEnemyCount) {
+                Warning(enemy + frames + "; some of its walking frames are not drawn");
+            } else if (base + FramesPerType > FEnemyCount) {
+                Warning(enemy + frames + "; when it dies it shows frame " + std::to_string(FEnemyCount));
+            }
+        }
+    }
+
+    HeadlessGame FGame;
+    std::string FSpritePrefix;
+    std::map<std::string, SpriteStatus> FSprites;
+    std::array<Slot, TileSlots + 1> FTileBank{};
+    std::array<Slot, EnemySlots + 1> FEnemyBank{};
+    int FEnemyCount = 0;
+    std::vector<Finding> FFindings;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckGameFolder(const std::string& gameDir)
+{
+    return FolderChecker(gameDir).Run();
+}
+
+std::string FormatFinding(const Finding& finding)
+{
+    return (finding.Level == Severity::Error ? "error: " : "warning: ") + finding.Text;
+}
+
+}  // namespace ulvaren::tools

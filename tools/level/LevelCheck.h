@@ -1,0 +1,24 @@
+// Checking a whole game folder for what would make the game fail, or show
+// something other than the level maker meant.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ulvaren::tools {
+
+enum class Severity { Error, Warning };
+
+struct Finding {
+    Severity Level;
+    std::string Text;  // "FILE: screen N: ...", without the severity
+};
+
+// Every finding for the game folder, in the order of the levels. A folder
+// that cannot be read at all raises ToolError.
+std::vector<Finding> CheckGameFolder(const std::string& gameDir);
+
+// "error: TEXT" or "warning: TEXT".
+std::string FormatFinding(const Finding& finding);
+
+}  // namespace ulvaren::tools

@@ -1,0 +1,141 @@
+// ulvaren-level: level sources to scenario files and back, the folder check
+// and the map pictures.
+#include "LevelCommands.h"
+
+#include "ImageFile.h"
+#include "LevelCheck.h"
+#include "LevelRender.h"
+#include "LevelSource.h"
+#include "ToolMain.h"
+#include "world/ScenarioFile.h"
+
+#include <filesystem>
+
+namespace ulvaren::tools {
+
+namespace {
+
+const char* const Usage =
+    "usage: ulvaren-level COMMAND ...\n"
+    "  build SOURCE SCENARIO        level source text to scenario file (LEVELn.SF!)\n"
+    "  dump SCENARIO [SOURCE]       scenario file to level source text (stdout without SOURCE)\n"
+    "  check GAMEDIR                checks a game folder; exit status 1 on any error\n"
+    "  render GAMEDIR LEVEL PNG [--columns N]\n"
+    "                               every screen of the level on one map sheet\n"
+    "  render-screen GAMEDIR LEVEL SCREEN PNG\n"
+    "                               one screen (from 1) at twice its size\n"
+    "Exit status: 0 done, 1 a fault in the data, 2 a wrong command line.\n";
+
+constexpr int ScreenScale = 2;
+
+void Build(const std::vector<std::string>& args, std::ostream& out)
+{
+    ExpectArgs(args, 2, 2);
+    const std::vector<TScreenRecord> screens = ParseLevelSource(ReadFileBytes(args[0]), args[0]);
+    WriteFileBytes(args[1], EncodeScenario(screens));
+    out << args[1] << ": " << screens.size() << " screens\n";
+}
+
+void Dump(const std::vector<std::string>& args, std::ostream& out)
+{
+    ExpectArgs(args, 1, 2);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(args[0], ec)) {
+        throw ToolError(args[0] + ": no such file");
+    }
+    const TScenarioContents contents = ReadScenarioFile(args[0]);
+    if (!contents.Faults.empty()) {
+        // A dump that dropped the damage would build into a different file.
+        throw ToolError(contents.Faults.front().Message);
+    }
+    const std::string name = std::filesystem::path(args[0]).filename().string();
+    const std::string text =
+        FormatLevelSource(contents.Screens, name + ": " + std::to_string(contents.Screens.size()) + " screens");
+    if (args.size() == 2) {
+        WriteFileBytes(args[1], text);
+    } else {
+        out << text;
+    }
+}
+
+int Check(const std::vector<std::string>& args, std::ostream& out)
+{
+    ExpectArgs(args, 1, 1);
+    const std::vector<Finding> findings = CheckGameFolder(args[0]);
+    int errors = 0;
+    for (const Finding& f : findings) {
+        out << FormatFinding(f) << '\n';
+        errors += f.Level == Severity::Error ? 1 : 0;
+    }
+    const auto warnings = static_cast<int>(findings.size()) - errors;
+    out << args[0] << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+        << (warnings == 1 ? " warning\n" : " warnings\n");
+    return errors > 0 ? ExitFault : ExitOk;
+}
+
+void WriteWarnings(const std::vector<std::string>& warnings, std::ostream& err)
+{
+    for (const std::string& w : warnings) {
+        err << "ulvaren-level: warning: " << w << '\n';
+    }
+}
+
+void Render(std::vector<std::string> args, std::ostream& err)
+{
+    const std::string columns = TakeOption(args, "--columns");
+    RejectUnknownOptions(args);
+    ExpectArgs(args, 3, 3);
+    const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
+    const int cols = columns.empty() ? 0 : static_cast<int>(ParseNumberArg(columns, 1, 1000, "--columns"));
+    std::vector<std::string> warnings;
+    const TRgbImage sheet = RenderLevelSheet(args[0], level, cols, warnings);
+    WriteWarnings(warnings, err);
+    WriteImage(args[2], sheet);
+}
+
+void RenderScreen(const std::vector<std::string>& args, std::ostream& err)
+{
+    ExpectArgs(args, 4, 4);
+    const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
+    const int screen = static_cast<int>(ParseNumberArg(args[2], 1, 1000000, "SCREEN"));
+    std::vector<std::string> warnings;
+    const TRgbImage picture = RenderLevelScreen(args[0], level, screen, ScreenScale, warnings);
+    WriteWarnings(warnings, err);
+    WriteImage(args[3], picture);
+}
+
+}  // namespace
+
+int RunLevelTool(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
+{
+    return RunTool("ulvaren-level", Usage, err, [&]() {
+        if (WantsHelp(argsIn)) {
+            out << Usage;
+            return ExitOk;
+        }
+        if (argsIn.empty()) {
+            throw UsageError("no command given");
+        }
+        const std::string command = argsIn[0];
+        std::vector<std::string> args(argsIn.begin() + 1, argsIn.end());
+        if (command == "render") {
+            Render(args, err);
+            return ExitOk;
+        }
+        RejectUnknownOptions(args);
+        if (command == "build") {
+            Build(args, out);
+        } else if (command == "dump") {
+            Dump(args, out);
+        } else if (command == "check") {
+            return Check(args, out);
+        } else if (command == "render-screen") {
+            RenderScreen(args, err);
+        } else {
+            throw UsageError("unknown command \"" + command + "\"");
+        }
+        return ExitOk;
+    });
+}
+
+}  // namespace ulvaren::tools
