@@ -289,7 +289,8 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
          "LEVEL1.SF!: screen 2: enemy 3 has type 9, not 1 to 8", 2, 2, 3},
         {"cut short in the tiles", Join({Screen(1), shortTiles}), Screen(4),
          "LEVEL1.SF!: screen 2: record cut short in the tile map (40 of 80 bytes)", 2, 0, 4},
-        {"cut short in an entry", Join({Screen(1), shortEntry}), {}, "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
+        {"cut short in an entry", Join({Screen(1), shortEntry}), {},
+         "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
         {"empty later level", Screen(1), std::vector<uint8_t>{},
          "LEVEL2.SF!: screen 1: record cut short in the tile map (0 of 80 bytes)", 0, 0, 0},
     };
