@@ -229,9 +229,11 @@ TEST_F(RightEdge, StepFrom280To281BringsTheNextScreen)
             SetUp();
         }
         GameHarness& h = *FGame;
-        h.P().FX() = 280;
+        h.P().FX() = 279;
         h.P().FY() = air ? 100 : 144;
         h.P().FHeroJump() = air;
+        h.P().MoveForward();
+        ASSERT_EQ(h.P().FX(), 280);
         ASSERT_EQ(ScreenTile(), 1);
         h.P().MoveForward();
         EXPECT_EQ(h.P().FX(), 20);
