@@ -75,7 +75,8 @@ void Info(const std::vector<std::string>& args, std::ostream& out)
             continue;
         }
         const PaletteColour c = PaletteColourOf(static_cast<uint8_t>(index));
-        out << "  index " << index << ": " << counts[static_cast<std::size_t>(index)] << " pixels";
+        const long count = counts[static_cast<std::size_t>(index)];
+        out << "  index " << index << ": " << count << (count == 1 ? " pixel" : " pixels");
         if (index == 0) {
             out << " (transparent)\n";
         } else {

@@ -1,0 +1,154 @@
+// ulvaren-sprite: sprite files to PNG and back, and what it says about bad input.
+#include "GameHarness.h"
+#include "ImageFile.h"
+#include "PaletteMatch.h"
+#include "PngRead.h"
+#include "ToolRun.h"
+#include "graphics/SpriteFile.h"
+
+#include <gtest/gtest.h>
+
+namespace ulvaren::test {
+namespace {
+
+std::string ReadBytes(const fs::path& path) { return ReadWholeFile(path.string()); }
+
+// A picture of width by height with every pixel opaque (r, g, b), one pixel
+// (x, y) given its own colour and alpha.
+TRgbImage Picture(int width, int height, std::array<uint8_t, 3> fill, int x, int y, std::array<uint8_t, 4> odd)
+{
+    TRgbImage image;
+    image.Width = width;
+    image.Height = height;
+    for (int i = 0; i < width * height; ++i) {
+        const bool isOdd = i == y * width + x;
+        image.Pixels.insert(image.Pixels.end(), {isOdd ? odd[0] : fill[0], isOdd ? odd[1] : fill[1], isOdd ? odd[2] : fill[2]});
+        image.Alpha.push_back(isOdd ? odd[3] : 255);
+    }
+    return image;
+}
+
+TEST(SpriteTool, EveryPaletteColourSurvivesTheRoundTripThroughPng)
+{
+    // Indices that share a colour come back as the lowest of them, so the
+    // sprite holds index 0 and each colour's own index.
+    std::vector<uint8_t> pixels{0};
+    for (int i = 1; i < 256; ++i) {
+        const tools::PaletteColour c = tools::PaletteColourOf(static_cast<uint8_t>(i));
+        if (tools::ExactPaletteIndex(c.R, c.G, c.B) == i) {
+            pixels.push_back(static_cast<uint8_t>(i));
+        }
+    }
+    pixels.resize(16 * 16, 0);
+    TempDir dir;
+    const fs::path sprite = dir.Write("a.IMG", SpriteFile(16, 16, pixels));
+    const fs::path png = dir.Path() / "a.png";
+    const fs::path back = dir.Path() / "b.IMG";
+
+    ASSERT_EQ(RunSprite({"to-png", sprite.string(), png.string()}).Status, 0);
+    const ToolRun r = RunSprite({"from-png", png.string(), back.string()});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(ReadBytes(back), ReadBytes(sprite));
+
+    const tools::RgbaImage image = tools::ReadPng(png.string());
+    EXPECT_EQ(image.At(0, 0)[3], 0) << "index 0 is transparent";
+    const uint8_t* second = image.At(1, 0);  // index 1: (00, 00, AA)
+    EXPECT_EQ((std::array<uint8_t, 4>{second[0], second[1], second[2], second[3]}),
+              (std::array<uint8_t, 4>{0x00, 0x00, 0xAA, 0xFF}));
+}
+
+TEST(SpriteTool, FromPngMapsColoursAndAlpha)
+{
+    struct Case {
+        const char* Name;
+        std::array<uint8_t, 4> Odd;  // the colour and alpha of pixel (2, 1)
+        bool Nearest;
+        int Status;
+        int Index;                   // what pixel (2, 1) becomes
+        const char* Message;         // part of the error text
+    };
+    const Case cases[] = {
+        {"exact colour", {0xAA, 0x00, 0x00, 255}, false, 0, 4, ""},
+        {"black is 16, not the transparent 0", {0, 0, 0, 255}, false, 0, 16, ""},
+        {"alpha below half is transparent", {0xAA, 0x00, 0x00, 127}, false, 0, 0, ""},
+        {"alpha of half is opaque", {0xAA, 0x00, 0x00, 128}, false, 0, 4, ""},
+        {"colour outside the palette", {0xAB, 0x01, 0x00, 255}, false, 1, -1, "pixel (2, 1): colour #AB0100"},
+        {"nearest colour on request", {0xAB, 0x01, 0x00, 255}, true, 0, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string png = (dir.Path() / "in.png").string();
+        const std::string out = (dir.Path() / "out.IMG").string();
+        WriteImage(png, Picture(4, 3, {0x55, 0xFF, 0x55}, 2, 1, c.Odd));
+        std::vector<std::string> args{"from-png", png, out};
+        if (c.Nearest) {
+            args.push_back("--nearest");
+        }
+        const ToolRun r = RunSprite(args);
+        ASSERT_EQ(r.Status, c.Status) << r.Err;
+        if (c.Status != 0) {
+            EXPECT_NE(r.Err.find(png), std::string::npos) << r.Err;
+            EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        TSprite S;
+        ASSERT_TRUE(LoadSpriteFile(out, S));
+        ASSERT_EQ(S.W, 4);
+        ASSERT_EQ(S.H, 3);
+        EXPECT_EQ(S.Pixels[1 * 4 + 2], c.Index);
+        EXPECT_EQ(S.Pixels[0], 10) << "light green (55, FF, 55) is index 10";
+    }
+}
+
+TEST(SpriteTool, InfoGivesSizeAndColourCounts)
+{
+    TempDir dir;
+    const fs::path sprite = dir.Write("s.IMG", SpriteFile(3, 2, {0, 16, 16, 4, 16, 16}));
+    const ToolRun r = RunSprite({"info", sprite.string()});
+    ASSERT_EQ(r.Status, 0);
+    EXPECT_NE(r.Out.find("3 x 2 pixels"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("index 0: 1 pixel (transparent)"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("index 4: 1 pixel (#AA0000)"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("index 16: 4 pixels (#000000)"), std::string::npos) << r.Out;
+}
+
+TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
+{
+    const std::vector<uint8_t> good = SpriteFile(4, 4, std::vector<uint8_t>(16, 7));
+    TempDir dir;
+    // Every cut of a sprite file short of its end is damaged, for each command that reads one.
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        const fs::path cut = dir.Write("cut.IMG", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(length)));
+        for (const char* command : {"info", "to-png"}) {
+            std::vector<std::string> args{command, cut.string()};
+            if (std::string(command) == "to-png") {
+                args.push_back((dir.Path() / "cut.png").string());
+            }
+            const ToolRun r = RunSprite(args);
+            EXPECT_EQ(r.Status, 1) << command << " at length " << length;
+            EXPECT_NE(r.Err.find(cut.string() + ": damaged sprite file"), std::string::npos) << r.Err;
+        }
+    }
+    const fs::path notPng = dir.Write("fake.png", std::string("\x89PNG\r\n\x1a\n then nothing"));
+    const ToolRun r = RunSprite({"from-png", notPng.string(), (dir.Path() / "x.IMG").string()});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(notPng.string() + ": "), std::string::npos) << r.Err;
+    EXPECT_EQ(RunSprite({"info", (dir.Path() / "none.IMG").string()}).Status, 1);
+}
+
+TEST(SpriteTool, CommandLineFaultsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {}, {"paint"}, {"to-png", "only-one"}, {"info", "a", "b"}, {"from-png", "a", "b", "--closest"}};
+    for (const auto& args : lines) {
+        const ToolRun r = RunSprite(args);
+        EXPECT_EQ(r.Status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.Err.find("usage: ulvaren-sprite"), std::string::npos);
+    }
+    EXPECT_EQ(RunSprite({"sheet", "--help"}).Status, 0);
+}
+
+}  // namespace
+}  // namespace ulvaren::test
