@@ -102,7 +102,8 @@ TEST(Title, DrawsRealTextInBothColours)
         for (int x = 0; x < GW; ++x) {
             const uint8_t* p = buf.ScanLine(y) + 3 * x;
             red += (p[2] > 200 && p[1] > 40 && p[1] < 70 && p[0] == 0) ? 1 : 0;
-            grey += (p[2] == 127 && p[1] == 127 && p[0] == 127) ? 1 : 0;
+            // Smoothed edges blend the grey over black, which keeps it grey.
+            grey += (y >= 145 && p[2] > 30 && p[2] <= 127 && p[1] == p[2] && p[0] == p[2]) ? 1 : 0;
         }
     }
     EXPECT_GT(red, 20) << "the maker's name in red";
