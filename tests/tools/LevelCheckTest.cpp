@@ -1,0 +1,163 @@
+// ulvaren-level check: each kind of finding on a small game folder, with its
+// severity, and the exit status that follows from it.
+#include "LevelFixture.h"
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ulvaren::test {
+namespace {
+
+std::vector<uint8_t> WithTile(int cell, uint8_t value)
+{
+    std::vector<uint8_t> tiles = FloorTiles(1);
+    tiles[static_cast<std::size_t>(cell)] = value;
+    return tiles;
+}
+
+bool HasLine(const std::string& out, const std::string& prefix, const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find('\n', start);
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind(prefix, 0) == 0 && line.find(text) != std::string::npos) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+TEST(LevelCheck, AGoodFolderHasNoFindings)
+{
+    LevelFolder folder;
+    folder.Level(2, FloorScreen() + FloorScreen());
+    const ToolRun r = RunLevel({"check", folder.Path()});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, folder.Path() + ": 0 errors, 0 warnings\n");
+}
+
+TEST(LevelCheck, ReportsEachKindOfFinding)
+{
+    using Change = std::function<void(LevelFolder&)>;
+    struct Case {
+        const char* Name;
+        Change Make;
+        bool IsError;
+        std::string Text;
+    };
+    const std::string cell60 = Bytes(ScreenRecord(WithTile(5, 60), {}));
+    const Case cases[] = {
+        {"record cut short", [](LevelFolder& f) { f.Level(1, FloorScreen() + std::string(10, '\0')); }, true,
+         "LEVEL1.SF!: screen 2: record cut short"},
+        {"enemy count above 5",
+         [](LevelFolder& f) {
+             std::string s = FloorScreen();
+             s[80] = 7;
+             f.Level(1, s);
+         },
+         true, "LEVEL1.SF!: screen 1: enemy count 7 is above 5"},
+        {"type outside 1 to 8", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 9}}))); },
+         true, "LEVEL1.SF!: screen 1: enemy 1 has type 9"},
+        {"empty later level", [](LevelFolder& f) { f.Level(2, ""); }, true, "LEVEL2.SF!: empty"},
+        {"empty first level",
+         [](LevelFolder& f) {
+             f.Level(1, "");
+             f.Level(2, FloorScreen());
+         },
+         false, "LEVEL1.SF!: no screens"},
+        {"gap in the numbering", [](LevelFolder& f) { f.Level(3, FloorScreen()); }, false,
+         "LEVEL3.SF!: never reached: LEVEL2.SF! is missing, so the game ends after level 1"},
+        {"no first level", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "LEVEL1.SF!"); }, true,
+         "LEVEL1.SF!: missing"},
+        {"tile list too long",
+         [](LevelFolder& f) { f.Level(1, FloorScreen(), 32, std::vector<std::string>(51, "t1.IMG")); }, true,
+         "LEVEL1.ITM: 51 names, at most 50"},
+        {"hero frame missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "SPRITES.NEW/hero05.IMG"); }, true,
+         "SPRITES.NEW/hero05.IMG: hero frame 5 is missing"},
+        {"hero frame damaged", [](LevelFolder& f) { f.Dir.Write("SPRITES.NEW/hero03.IMG", std::string("\x01\x00", 2)); },
+         true, "SPRITES.NEW/hero03.IMG: hero frame 3: damaged sprite file"},
+        {"title picture missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "VORNACK.PIC"); }, true,
+         "VORNACK.PIC: the title picture is missing"},
+        {"used tile missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "SPRITES.NEW/t1.IMG"); }, true,
+         "LEVEL1.ITM: name 1 (tile 1): SPRITES.NEW/t1.IMG is missing, and the level uses it"},
+        {"unused tile missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "SPRITES.NEW/t2.IMG"); }, false,
+         "LEVEL1.ITM: name 2 (tile 2): SPRITES.NEW/t2.IMG is missing (not used by this level)"},
+        {"enemy frame damaged", [](LevelFolder& f) { f.Dir.Write("SPRITES.NEW/f7.IMG", SpriteFile(20, 24, {1, 2})); },
+         true, "LEVEL1.STF: name 7 (frame 7): damaged sprite file"},
+        {"tile above 50", [cell60](LevelFolder& f) { f.Level(1, cell60); }, false,
+         "LEVEL1.SF!: screen 1: tile 60 (1 cell) is solid but draws nothing"},
+        {"tile beyond the list", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(WithTile(5, 3), {}))); }, false,
+         "LEVEL1.SF!: screen 1: tile 3 (1 cell) is beyond the 2 names of LEVEL1.ITM; it is solid but draws nothing"},
+        {"tile left from the level before",
+         [](LevelFolder& f) { f.Level(2, Bytes(ScreenRecord(WithTile(5, 2), {})), 32, {"t1.IMG"}); }, false,
+         "LEVEL2.SF!: screen 1: tile 2 (1 cell) is beyond the 1 names of LEVEL2.ITM; it shows t2.IMG left from level 1"},
+        {"enemy without floor", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(FloorTiles(1), {{100, 60, 1}}))); },
+         false, "LEVEL1.SF!: screen 1: enemy 1 at (100, 60): neither floor probe finds a tile"},
+        {"enemy type without frames",
+         [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 2}}))); }, false,
+         "enemy 1 at (100, 144): type 2 needs frames 33 to 64, LEVEL1.STF names 32; the enemy is invisible"},
+        {"enemy without death frames", [](LevelFolder& f) { f.Level(1, FloorScreen(), 20); }, false,
+         "type 1 needs frames 1 to 32, LEVEL1.STF names 20; when it dies it shows frame 20"},
+        {"no sprite folder",
+         [](LevelFolder& f) {
+             for (const auto& entry : fs::directory_iterator(f.Dir.Path() / "SPRITES.NEW")) {
+                 fs::rename(entry.path(), f.Dir.Path() / entry.path().filename());
+             }
+             fs::remove(f.Dir.Path() / "SPRITES.NEW");
+         },
+         false, "SPRITES.NEW: no sprite folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelFolder folder;
+        c.Make(folder);
+        const ToolRun r = RunLevel({"check", folder.Path()});
+        EXPECT_TRUE(HasLine(r.Out, c.IsError ? "error: " : "warning: ", c.Text)) << r.Out;
+        EXPECT_EQ(r.Status, c.IsError ? 1 : 0) << r.Out;
+    }
+}
+
+TEST(LevelCheck, EnemyListAboveTheByteCountIsAnError)
+{
+    LevelFolder folder;
+    std::string names;
+    for (int i = 0; i < 256; ++i) {
+        names += "f1.IMG ";
+    }
+    folder.Dir.Write("LEVEL1.STF", names);
+    const ToolRun r = RunLevel({"check", folder.Path()});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(HasLine(r.Out, "error: ", "LEVEL1.STF: 256 names, at most 255")) << r.Out;
+}
+
+TEST(LevelCheck, EveryCutOfAScenarioIsReportedNotCrashed)
+{
+    const std::string full = Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 1}, {200, 144, 1}})) + FloorScreen();
+    LevelFolder folder;
+    for (std::size_t length = 1; length < full.size(); ++length) {
+        if (length == 91) {
+            continue;  // a whole first record: nothing is cut
+        }
+        folder.Level(1, full.substr(0, length));
+        const ToolRun r = RunLevel({"check", folder.Path()});
+        EXPECT_EQ(r.Status, 1) << "length " << length;
+        EXPECT_TRUE(HasLine(r.Out, "error: ", "record cut short")) << r.Out;
+    }
+}
+
+TEST(LevelCheck, AFolderThatIsNotThereIsAFault)
+{
+    const ToolRun r = RunLevel({"check", "/nonexistent/game"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("/nonexistent/game: no such folder"), std::string::npos) << r.Err;
+}
+
+}  // namespace
+}  // namespace ulvaren::test
