@@ -1,14 +1,12 @@
 // How fast the runner drives the game: ticks of play on a screen with five
 // live enemies, the trace off. The game folder is made here, from plain
 // single-colour sprites, so the figure does not depend on any art.
+#include "AllocationCounter.h"
 #include "Runner.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <random>
 
 namespace {
@@ -16,10 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ulvaren;
 using namespace ulvaren::replay;
-
-// Every allocation of the process, so the benchmark can show that a tick
-// allocates nothing.
-std::atomic<int64_t> Allocations{0};
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
@@ -38,9 +32,11 @@ std::vector<uint8_t> SolidSprite(uint16_t w, uint16_t h, uint8_t index)
 {
     const auto rw = static_cast<uint16_t>(w - 1);
     const auto rh = static_cast<uint16_t>(h - 1);
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(rw & 0xFF), static_cast<uint8_t>(rw >> 8),
-                               static_cast<uint8_t>(rh & 0xFF), static_cast<uint8_t>(rh >> 8)};
-    bytes.resize(bytes.size() + static_cast<std::size_t>(w) * h, index);
+    std::vector<uint8_t> bytes(4 + static_cast<std::size_t>(w) * h, index);
+    bytes[0] = static_cast<uint8_t>(rw & 0xFF);
+    bytes[1] = static_cast<uint8_t>(rw >> 8);
+    bytes[2] = static_cast<uint8_t>(rh & 0xFF);
+    bytes[3] = static_cast<uint8_t>(rh >> 8);
     return bytes;
 }
 
@@ -112,11 +108,11 @@ void PlayTicks(benchmark::State& state)
     runner.Run(Command(TCommandKind::Up, vk::Return));
     const TCommand tick = Command(TCommandKind::Tick);
 
-    const int64_t allocationsBefore = Allocations.load();
+    const int64_t allocationsBefore = AllocationCount();
     for (auto _ : state) {
         runner.Run(tick);
     }
-    const int64_t allocations = Allocations.load() - allocationsBefore;
+    const int64_t allocations = AllocationCount() - allocationsBefore;
 
     if (runner.Ended()) {
         state.SkipWithError("the game ended during the benchmark");
@@ -135,24 +131,5 @@ void PlayTicks(benchmark::State& state)
 BENCHMARK(PlayTicks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size)
-{
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t /*size*/) noexcept
-{
-    std::free(block);
-}
 
 BENCHMARK_MAIN();

@@ -1,0 +1,121 @@
+// The command line: what is refused with exit status 2 and one line, what a
+// failed picture write gives, and the executable itself.
+#include "ReplayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace ulvaren::test {
+namespace {
+
+long LineCount(const std::string& text)
+{
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
+{
+    TempDir dir;
+    const std::string game = dir.Path().string();
+    const std::string missing = (dir.Path() / "missing").string();
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Fault;
+    };
+    const Case cases[] = {
+        {{"--bogus", "-"}, "unknown option \"--bogus\""},
+        {{"-x", "-"}, "unknown option"},
+        {{"--screen", "0x10", "-"}, "--screen"},
+        {{"--screen", "10x", "-"}, "--screen"},
+        {{"--screen", "9000x100", "-"}, "--screen"},
+        {{"--screen", "-5x10", "-"}, "--screen"},
+        {{"--screen=axb", "-"}, "--screen"},
+        {{"--screen", "640*400", "-"}, "--screen"},
+        {{"--trace"}, "--trace wants a value"},
+        {{"--game-dir=", "-"}, "--game-dir wants a value"},
+        {{"a.txt", "b.txt"}, "one script only"},
+        {{}, "no script"},
+        {{"--game-dir", missing, "-"}, "is not a folder"},
+        {{"--game-dir", game, "--start-dir", missing, "-"}, "is not a folder"},
+        {{"--game-dir", game, missing}, "cannot read the script"},
+        {{"--game-dir", game, "--trace", missing + "/t.jsonl", "-"}, "cannot write the trace"},
+    };
+    for (const Case& c : cases) {
+        const ReplayOutcome run = RunReplayWith(c.Args, "tick\n");
+        EXPECT_EQ(run.Status, 2) << c.Fault;
+        EXPECT_EQ(LineCount(run.Err), 1) << run.Err;
+        EXPECT_NE(run.Err.find(c.Fault), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST(ReplayCommandLine, MalformedScriptPlaysNothing)
+{
+    TempDir dir;
+    const ReplayOutcome run = Replay(dir.Path(), "tick\nclose\ntick twice\n");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "ulvaren-replay: -: line 3: count \"twice\" is not a whole number from 1 to 1000000000\n");
+}
+
+TEST(ReplayCommandLine, HelpShowsUsage)
+{
+    const ReplayOutcome run = RunReplayWith({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("Usage: ulvaren-replay", 0), 0U);
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(ReplayCommandLine, PictureThatCannotBeWrittenStopsWithStatusOne)
+{
+    TempDir dir;
+    const std::string target = (dir.Path() / "no" / "such" / "frame.png").string();
+    const ReplayOutcome run = Replay(dir.Path(), "tick\ndump " + target + "\ntick\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Lines.size(), 2U);
+    EXPECT_EQ(LineCount(run.Err), 1) << run.Err;
+    EXPECT_NE(run.Err.find(target), std::string::npos) << run.Err;
+}
+
+int ExitStatus(int systemResult)
+{
+    return WIFEXITED(systemResult) ? WEXITSTATUS(systemResult) : -1;
+}
+
+std::string Quote(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
+{
+    TempDir dir;
+    const fs::path script = dir.Write("good.replay", std::string("tick 2\npaint\nclose\ntick\n"));
+    const fs::path bad = dir.Write("bad.replay", std::string("tick\n\nleap\n"));
+    const fs::path trace = dir.Path() / "trace.jsonl";
+    const fs::path err = dir.Path() / "err.txt";
+    const std::string exe = Quote(ULVAREN_REPLAY_EXE);
+    const std::string game = " --game-dir " + Quote(dir.Path());
+
+    EXPECT_EQ(ExitStatus(std::system((exe + game + " --trace " + Quote(trace) + " " + Quote(script) + " 2>" +
+                                      Quote(err)).c_str())),
+              0);
+    const std::string lines = ReadWholeFile(trace.string());
+    EXPECT_EQ(LineCount(lines), 5);
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) {
+        EXPECT_NO_THROW(ParseJson(line)) << line;
+    }
+    EXPECT_EQ(ReadWholeFile(err.string()), "");
+
+    EXPECT_EQ(ExitStatus(std::system((exe + game + " " + Quote(bad) + " 2>" + Quote(err)).c_str())), 2);
+    EXPECT_EQ(ReadWholeFile(err.string()), "ulvaren-replay: " + bad.string() + ": line 3: unknown command \"leap\"\n");
+}
+
+}  // namespace
+}  // namespace ulvaren::test

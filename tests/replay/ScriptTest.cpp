@@ -1,0 +1,128 @@
+// The replay script language: key words, every command, and the lines it
+// refuses with their line numbers.
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace ulvaren::replay {
+namespace {
+
+TEST(ScriptKeys, NamesLettersDigitsAndCodes)
+{
+    struct Case {
+        const char* Word;
+        std::optional<uint16_t> Code;
+    };
+    const Case cases[] = {
+        {"Enter", 13},   {"escape", 27},  {"SPACE", 32},  {"Left", 37},   {"Up", 38},
+        {"Right", 39},   {"Down", 40},    {"Alt", 18},    {"Shift", 16},  {"Ctrl", 17},
+        {"Z", 90},       {"z", 90},       {"a", 65},      {"7", 55},      {"0", 48},
+        {"13", 13},      {"07", 7},       {"255", 255},   {"65535", 65535},
+        {"65536", {}},   {"-1", {}},      {"+13", {}},    {"", {}},       {"Enterr", {}},
+        {"F1", {}},      {"#", {}},       {"\xc3\xa9", {}}, {"1e3", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseKey(c.Word), c.Code) << '"' << c.Word << '"';
+    }
+}
+
+TEST(ScriptParse, EveryCommandWithCommentsBlanksAndCrLf)
+{
+    std::istringstream in("# a comment\r\n"
+                          "\n"
+                          "tick\n"
+                          "  tick 40  \r\n"
+                          "\t# indented comment\n"
+                          "paint\n"
+                          "paint 3\n"
+                          "down Enter alt\n"
+                          "DOWN z\n"
+                          "up 39\n"
+                          "close\n"
+                          "dump frame.ppm\n"
+                          "shot  my shots/Window 1.PNG  \r\n");
+    const std::vector<TCommand> commands = ParseScript(in);
+    struct Expected {
+        TCommandKind Kind;
+        int Line;
+        int64_t Count;
+        uint16_t Key;
+        bool Alt;
+        const char* File;
+    };
+    const Expected expected[] = {
+        {TCommandKind::Tick, 3, 1, 0, false, ""},
+        {TCommandKind::Tick, 4, 40, 0, false, ""},
+        {TCommandKind::Paint, 6, 1, 0, false, ""},
+        {TCommandKind::Paint, 7, 3, 0, false, ""},
+        {TCommandKind::Down, 8, 1, 13, true, ""},
+        {TCommandKind::Down, 9, 1, 90, false, ""},
+        {TCommandKind::Up, 10, 1, 39, false, ""},
+        {TCommandKind::Close, 11, 1, 0, false, ""},
+        {TCommandKind::Dump, 12, 1, 0, false, "frame.ppm"},
+        {TCommandKind::Shot, 13, 1, 0, false, "my shots/Window 1.PNG"},
+    };
+    ASSERT_EQ(commands.size(), std::size(expected));
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const TCommand& got = commands[i];
+        const Expected& want = expected[i];
+        EXPECT_EQ(got.Kind, want.Kind) << i;
+        EXPECT_EQ(got.Line, want.Line) << i;
+        EXPECT_EQ(got.Count, want.Count) << i;
+        EXPECT_EQ(got.Key, want.Key) << i;
+        EXPECT_EQ(got.Alt, want.Alt) << i;
+        EXPECT_EQ(got.File, want.File) << i;
+    }
+}
+
+TEST(ScriptParse, EmptyScriptHasNoCommands)
+{
+    std::istringstream in("# nothing but a comment\n\n   \n");
+    EXPECT_TRUE(ParseScript(in).empty());
+}
+
+TEST(ScriptParse, MalformedLinesNameTheirLine)
+{
+    struct Case {
+        const char* Line;
+        const char* Fault;  // part of the message
+    };
+    const Case cases[] = {
+        {"jump", "unknown command \"jump\""},
+        {"tick 0", "count \"0\""},
+        {"tick -1", "count \"-1\""},
+        {"tick 1.5", "count \"1.5\""},
+        {"tick 1000000001", "count"},
+        {"tick 99999999999999999999999", "count"},
+        {"paint x", "count \"x\""},
+        {"tick 2 3", "at most one count"},
+        {"down", "usage: down KEY [alt]"},
+        {"down Q alt more", "usage: down KEY [alt]"},
+        {"down Foo", "unknown key \"Foo\""},
+        {"down Z shift", "expected \"alt\""},
+        {"up", "usage: up KEY"},
+        {"up Z alt", "usage: up KEY"},
+        {"close now", "\"close\" takes nothing"},
+        {"dump", "usage: dump FILE"},
+        {"shot   ", "usage: shot FILE"},
+        {"dump frame.bmp", "must end in .ppm or .png"},
+        {"shot frame", "must end in .ppm or .png"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(std::string("# first\n\ntick\n") + c.Line + "\ntick\n");
+        try {
+            ParseScript(in);
+            ADD_FAILURE() << c.Line << ": accepted";
+        } catch (const EScriptError& error) {
+            EXPECT_EQ(error.Line(), 4) << c.Line;
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("line 4: ", 0), 0U) << message;
+            EXPECT_NE(message.find(c.Fault), std::string::npos) << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ulvaren::replay
