@@ -1,0 +1,164 @@
+// The windowed backend's event loop: window and key events, paint requests
+// and the tick timers, one handler at a time on this one thread. The loop
+// sleeps in the window system's wait until the next tick is due; it never
+// spins.
+#include "platform/Application.h"
+#include "platform/Timer.h"
+#include "platform/sdl/SdlHostImpl.h"
+#include "platform/sdl/SdlKeys.h"
+
+#include <chrono>
+
+namespace ulvaren {
+
+namespace {
+
+constexpr uint16_t VkF4 = vk::F1 + 3;
+
+}  // namespace
+
+int64_t MonotonicMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool SdlHost::Impl::Ended(const TApplication& application) const
+{
+    return Closed || application.Terminated();
+}
+
+void SdlHost::Impl::Run(TApplication& application, TForm& form)
+{
+    Show();
+    SDL_Event event;
+    while (!Ended(application)) {
+        while (!Ended(application) && SDL_PollEvent(&event) != 0) {
+            Handle(event, form);
+        }
+        if (Ended(application)) {
+            break;
+        }
+        RunDueTicks(application, form);
+        if (Ended(application)) {
+            break;
+        }
+        // Like the system's paint message, a paint comes when nothing else is
+        // waiting, and the requests made meanwhile are answered by one paint.
+        if (PaintPending) {
+            PaintPending = false;
+            form.DoPaint();
+            PresentIfDirty();
+            continue;
+        }
+        if (SDL_WaitEventTimeout(&event, WaitTimeoutMs(form)) != 0) {
+            Handle(event, form);
+        }
+    }
+}
+
+void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        Closed = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            Closed = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            PaintPending = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        HandleKey(event.key, form);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        Presenter->Recover();
+        PaintPending = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::Impl::HandleKey(const SDL_KeyboardEvent& event, TForm& form)
+{
+    uint16_t key = VirtualKeyOf(event.keysym);
+    if (key == 0) {
+        return;
+    }
+    const TShiftState shift = ShiftStateOf(event.keysym.mod);
+    if (event.type == SDL_KEYUP) {
+        form.DoKeyUp(key, shift);
+        PresentIfDirty();
+        return;
+    }
+    form.DoKeyDown(key, shift);
+    PresentIfDirty();
+    // Alt+F4 closes the window unless the form took the key, as the system's
+    // own handling does; a window manager that keeps the key for itself closes
+    // the window the same way.
+    if (key == VkF4 && shift.Alt) {
+        Closed = true;
+    }
+}
+
+void SdlHost::Impl::SyncPacers(const TForm& form, int64_t nowUs)
+{
+    const std::vector<TTimer*>& timers = form.Timers();
+    if (Pacers.size() != timers.size()) {
+        Pacers.resize(timers.size());
+    }
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        Pacers[i].Follow(timers[i]->Enabled(), timers[i]->Interval(), timers[i]->Generation(), nowUs);
+    }
+}
+
+void SdlHost::Impl::RunDueTicks(TApplication& application, TForm& form)
+{
+    SyncPacers(form, MonotonicMicros());
+    for (std::size_t i = 0; i < Pacers.size() && !Ended(application); ++i) {
+        const int64_t nowUs = MonotonicMicros();
+        if (!Pacers[i].IsDue(nowUs)) {
+            continue;
+        }
+        Pacers[i].Fired(nowUs);
+        form.DoTimer(*form.Timers()[i]);
+        PresentIfDirty();
+        // The handler may have stopped, restarted or retimed any timer.
+        SyncPacers(form, MonotonicMicros());
+    }
+}
+
+int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
+{
+    const int64_t nowUs = MonotonicMicros();
+    SyncPacers(form, nowUs);
+    int64_t earliest = -1;
+    for (const TickPacer& pacer : Pacers) {
+        if (pacer.Running() && (earliest < 0 || pacer.DueUs() < earliest)) {
+            earliest = pacer.DueUs();
+        }
+    }
+    if (earliest < 0) {
+        return -1;  // no timer runs: wait for the next event alone
+    }
+    // Rounded up: waking before the tick is due would only mean waiting again.
+    const int64_t waitUs = earliest - nowUs;
+    return waitUs <= 0 ? 0 : static_cast<int>((waitUs + 999) / 1000);
+}
+
+}  // namespace ulvaren

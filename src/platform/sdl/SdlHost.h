@@ -1,0 +1,53 @@
+// The windowed backend: one window with a renderer, its event loop and the
+// tick timers, on SDL. This header shows nothing of SDL, so the program entry
+// and the tools can make the backend without seeing the library.
+#pragma once
+
+#include "platform/Errors.h"
+#include "platform/Host.h"
+
+#include <memory>
+#include <string>
+
+namespace ulvaren {
+
+// The window system could not be reached or refused a window.
+class ESdlError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class SdlHost final : public IHost {
+    struct Impl;
+
+public:
+    // Starts SDL's video and makes the window, hidden until the event loop
+    // runs. Raises ESdlError, with SDL's reason, when there is no display.
+    static std::unique_ptr<SdlHost> Create();
+
+    explicit SdlHost(std::unique_ptr<Impl> impl);
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+    ~SdlHost() override;
+
+    void SetCaption(const std::string& caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetBorderStyle(TBorderStyle style) override;
+    void SetPosition(TPosition position) override;
+    void SetWindowState(TWindowState state) override;
+    [[nodiscard]] TRect BoundsRect() const override;
+    void SetBoundsRect(const TRect& bounds) override;
+    [[nodiscard]] int ClientWidth() const override;
+    [[nodiscard]] int ClientHeight() const override;
+    void FillClientRect(const TRect& rect, TColor color) override;
+    void StretchToClient(const TRect& dest, const TBitmap& source) override;
+    void ShowMessage(const std::string& text) override;
+    void Run(TApplication& application, TForm& mainForm) override;
+    ITextRenderer* Text() override;
+    [[nodiscard]] std::string ExeName() const override;
+
+private:
+    std::unique_ptr<Impl> FImpl;
+};
+
+}  // namespace ulvaren

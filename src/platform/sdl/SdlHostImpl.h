@@ -1,0 +1,83 @@
+// The windowed backend's inside, shared by its window half (SdlHost.cpp) and
+// its event loop (SdlEventLoop.cpp).
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlPresenter.h"
+#include "platform/sdl/TickPacer.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ulvaren {
+
+// SDL's video, started for as long as the backend lives.
+class SdlVideo {
+public:
+    SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    ~SdlVideo();
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+// Widths of the frame a window manager puts around the client area.
+struct FrameExtents {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+struct SdlHost::Impl {
+    // Declared in the order they are made; destroyed the other way round.
+    std::unique_ptr<SdlVideo> Video;
+    std::unique_ptr<ITextRenderer> Text;
+    WindowPtr Window;
+    std::unique_ptr<SdlPresenter> Presenter;
+    std::string ExeName;
+
+    TBorderStyle BorderStyle = TBorderStyle::bsSingle;
+    TPosition Position = TPosition::poDesigned;
+    TWindowState WindowState = TWindowState::wsNormal;
+    bool Fullscreen = false;
+    bool DesktopFullscreen = false;  // the video driver's own full screen, where a window cannot place itself
+    SDL_Rect Windowed{};             // the client area in screen units before full screen
+    FrameExtents Frame;              // as last reported for the bordered window
+    bool Shown = false;
+    bool Closed = false;
+    bool PaintPending = false;
+    std::vector<TickPacer> Pacers;
+
+    // Window (SdlHost.cpp).
+    void Show();
+    void Centre();
+    void UpdateFullscreen();
+    void EnterFullscreen();
+    void LeaveFullscreen();
+    [[nodiscard]] SDL_Rect ScreenBounds() const;
+    [[nodiscard]] FrameExtents CurrentFrame();
+    void PresentIfDirty();
+
+    // Event loop (SdlEventLoop.cpp).
+    void Run(TApplication& application, TForm& form);
+    [[nodiscard]] bool Ended(const TApplication& application) const;
+    void Handle(const SDL_Event& event, TForm& form);
+    void HandleKey(const SDL_KeyboardEvent& event, TForm& form);
+    void SyncPacers(const TForm& form, int64_t nowUs);
+    void RunDueTicks(TApplication& application, TForm& form);
+    [[nodiscard]] int WaitTimeoutMs(const TForm& form);
+};
+
+// Microseconds of a monotonic clock.
+int64_t MonotonicMicros();
+
+}  // namespace ulvaren
