@@ -131,6 +131,12 @@ TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
             EXPECT_NE(r.Err.find(cut.string() + ": damaged sprite file"), std::string::npos) << r.Err;
         }
     }
+    // A header that promises two gigapixels is caught before anything is allocated.
+    const fs::path huge = dir.Write("huge.IMG", std::string("\xFE\xFF\xFE\x7F\x01\x02", 6));
+    const ToolRun big = RunSprite({"info", huge.string()});
+    EXPECT_EQ(big.Status, 1);
+    EXPECT_NE(big.Err.find(huge.string() + ": damaged sprite file: 2 of 2147385345 pixel bytes"), std::string::npos)
+        << big.Err;
     const fs::path notPng = dir.Write("fake.png", std::string("\x89PNG\r\n\x1a\n then nothing"));
     const ToolRun r = RunSprite({"from-png", notPng.string(), (dir.Path() / "x.IMG").string()});
     EXPECT_EQ(r.Status, 1);

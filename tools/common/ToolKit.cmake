@@ -6,7 +6,8 @@ if(NOT TARGET ulvaren_toolkit)
   add_library(ulvaren_toolkit STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ToolMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PngRead.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SpriteWrite.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteWrite.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteProbe.cpp)
   target_include_directories(ulvaren_toolkit PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(ulvaren_toolkit PUBLIC ulvaren_game ulvaren_imagefile PRIVATE PNG::PNG)
 endif()

@@ -95,7 +95,7 @@ std::string ReadFileBytes(const std::string& fileName)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
-        throw ToolError(fileName + ": no such file");
+        throw ToolError(fileName + (std::filesystem::exists(fileName, ec) ? ": not a file" : ": no such file"));
     }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {

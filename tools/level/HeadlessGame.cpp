@@ -16,7 +16,7 @@ HeadlessGame::HeadlessGame(const std::string& gameDir) : FOldDir(GetCurrentDir()
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(gameDir, ec)) {
-        throw ToolError(gameDir + ": no such folder");
+        throw ToolError(gameDir + (std::filesystem::exists(gameDir, ec) ? ": not a folder" : ": no such folder"));
     }
     const std::string dir = std::filesystem::absolute(gameDir, ec).string();
     HeadlessOptions options;

@@ -5,6 +5,7 @@
 #include "LevelCheck.h"
 
 #include "HeadlessGame.h"
+#include "SpriteProbe.h"
 #include "ToolMain.h"
 #include "graphics/SpriteFile.h"
 #include "graphics/StuffListFile.h"
@@ -84,12 +85,22 @@ private:
             return found->second;
         }
         SpriteStatus status;
+        const std::string shortfall = SpriteFileShortfall(path);
+        if (!shortfall.empty()) {
+            status.State = SpriteState::Damaged;
+            status.Fault = shortfall;
+            return FSprites.emplace(path, status).first->second;
+        }
         TSprite S;
         try {
             status.State = LoadSpriteFile(path, S) ? SpriteState::Loaded : SpriteState::Missing;
         } catch (const std::exception& e) {
             status.State = SpriteState::Damaged;
+            // The loader's message starts with the file's name, which the finding gives already.
             status.Fault = e.what();
+            if (status.Fault.rfind(path + ": ", 0) == 0) {
+                status.Fault.erase(0, path.size() + 2);
+            }
         }
         return FSprites.emplace(path, status).first->second;
     }
@@ -178,7 +189,7 @@ private:
                     Warning(where + path + " is missing (not used by this level)");
                 }
             } else if (status.State == SpriteState::Damaged) {
-                Error(where + "damaged sprite file: " + status.Fault + "; the game stops loading the level's sprites");
+                Error(where + path + ": damaged sprite file: " + status.Fault + "; the game stops loading the level's sprites");
                 return false;
             }
         }

@@ -4,6 +4,7 @@
 
 #include "ImageFile.h"
 #include "PaletteMatch.h"
+#include "SpriteProbe.h"
 #include "SpriteSheet.h"
 #include "SpriteWrite.h"
 #include "ToolMain.h"
@@ -104,6 +105,10 @@ void Sheet(const std::vector<std::string>& args, std::ostream& out)
 
 TSprite LoadSpriteOrFail(const std::string& fileName)
 {
+    const std::string shortfall = SpriteFileShortfall(fileName);
+    if (!shortfall.empty()) {
+        throw ToolError(fileName + ": damaged sprite file: " + shortfall);
+    }
     TSprite S;
     bool found = false;
     try {
