@@ -1,0 +1,119 @@
+// The allocator's entry points, replaced for this program alone: each passes
+// on to the C library's own and, while counting is on, counts. A replacement
+// has no object to live in, so the counts are process-wide state.
+#include "MallocCounter.h"
+
+#include <atomic>
+#include <cstddef>
+#include <new>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<uint64_t> cxxCalls{0};
+std::atomic<uint64_t> cCalls{0};
+std::atomic<uint64_t> cBytes{0};
+
+void CountC(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed)) {
+        cCalls.fetch_add(1, std::memory_order_relaxed);
+        cBytes.fetch_add(size, std::memory_order_relaxed);
+    }
+}
+
+void* NewBlock(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed)) {
+        cxxCalls.fetch_add(1, std::memory_order_relaxed);
+    }
+    void* block = __libc_malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(std::size_t size)
+{
+    CountC(size);
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size)
+{
+    CountC(count * size);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size)
+{
+    CountC(size);
+    return __libc_realloc(block, size);
+}
+
+void free(void* block)
+{
+    __libc_free(block);
+}
+
+}  // extern "C"
+
+void* operator new(std::size_t size)
+{
+    return NewBlock(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return NewBlock(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    __libc_free(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    __libc_free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    __libc_free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    __libc_free(block);
+}
+
+namespace ulvaren::bench {
+
+void StartCountingAllocations()
+{
+    cxxCalls = 0;
+    cCalls = 0;
+    cBytes = 0;
+    counting = true;
+}
+
+AllocationCount StopCountingAllocations()
+{
+    counting = false;
+    return {cxxCalls.load(), cCalls.load(), cBytes.load()};
+}
+
+}  // namespace ulvaren::bench
