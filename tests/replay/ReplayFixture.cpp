@@ -42,7 +42,7 @@ void WriteTitlePicture(const TempDir& dir, const std::string& relative)
 std::vector<uint8_t> PlayLevelTiles()
 {
     std::vector<uint8_t> tiles = FloorTiles(1);
-    for (std::size_t cell = 30; cell < 40; ++cell) {
+    for (std::size_t cell = 40; cell < 50; ++cell) {
         tiles[cell] = 2;
     }
     return tiles;

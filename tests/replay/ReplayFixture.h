@@ -27,7 +27,7 @@ ReplayOutcome Replay(const fs::path& gameDir, const std::string& script, const s
 // A title picture: 100 by 50 of palette index 40, centred at y 40.
 void WriteTitlePicture(const TempDir& dir, const std::string& relative = "VORNACK.PIC");
 
-// A level of one screen: a floor, and a ledge on row 3 on which enemies of
+// A level of one screen: a floor, and a ledge on row 4 on which enemies of
 // type 1 patrol at y 72, out of the hero's reach. Tiles and enemy frames are
 // plain single-colour sprites.
 void WritePlayLevel(const TempDir& dir, const std::vector<EnemyEntry>& enemies);

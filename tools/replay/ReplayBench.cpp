@@ -63,7 +63,7 @@ public:
 
         std::vector<uint8_t> screen(80, 0);
         for (int column = 0; column < 10; ++column) {
-            screen[static_cast<std::size_t>(30 + column)] = 1;  // the ledge
+            screen[static_cast<std::size_t>(40 + column)] = 1;  // the ledge
             screen[static_cast<std::size_t>(70 + column)] = 1;  // the floor
         }
         screen.push_back(5);
