@@ -1,6 +1,7 @@
 // The replay script language: key words, every command, and the lines it
 // refuses with their line numbers.
 #include "Script.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,31 @@ TEST(ScriptParse, MalformedLinesNameTheirLine)
             EXPECT_EQ(message.rfind("line 4: ", 0), 0U) << message;
             EXPECT_NE(message.find(c.Fault), std::string::npos) << message;
         }
+    }
+}
+
+TEST(ScriptParse, DamagedWordsAreEchoedPrintable)
+{
+    struct Case {
+        const char* Text;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"plain caf\xc3\xa9", "plain caf\xc3\xa9"},
+        {"\x1b[2J", "\\x1B[2J"},
+        {"bell\x07 del\x7f", "bell\\x07 del\\x7F"},
+        {"csi \xc2\x9b", "csi \\xC2\\x9B"},
+        {"lone \xff", "lone \\xFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Printable(c.Text), c.Shown);
+    }
+    std::istringstream in("\x1b]0;owned\x07\n");
+    try {
+        ParseScript(in);
+        ADD_FAILURE() << "accepted";
+    } catch (const EScriptError& error) {
+        EXPECT_STREQ(error.what(), "line 1: unknown command \"\\x1B]0;owned\\x07\"");
     }
 }
 

@@ -1,6 +1,8 @@
 // Reading the command line.
 #include "Options.h"
 
+#include "Text.h"
+
 #include <charconv>
 
 namespace ulvaren::replay {
@@ -26,7 +28,7 @@ void ParseScreen(TReplayOptions& options, std::string_view value)
         cross == std::string_view::npos ? std::nullopt : ParseSide(value.substr(cross + 1));
     if (!width || !height) {
         throw EUsageError("--screen wants WIDTHxHEIGHT, each from 1 to " + std::to_string(MaxScreenSide) +
-                          ", not \"" + std::string(value) + "\"");
+                          ", not \"" + Printable(value) + "\"");
     }
     options.ScreenWidth = *width;
     options.ScreenHeight = *height;
@@ -65,8 +67,8 @@ TReplayOptions ParseOptions(std::span<const std::string_view> args)
         const bool isOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
         if (!isOption) {
             if (haveScript) {
-                throw EUsageError("one script only, but \"" + std::string(arg) + "\" follows \"" + options.Script +
-                                  "\"");
+                throw EUsageError("one script only, but \"" + Printable(arg) + "\" follows \"" +
+                                  Printable(options.Script) + "\"");
             }
             options.Script = arg;
             haveScript = true;
@@ -83,7 +85,7 @@ TReplayOptions ParseOptions(std::span<const std::string_view> args)
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         if (!TakesValue(name)) {
-            throw EUsageError("unknown option \"" + std::string(arg) + "\"");
+            throw EUsageError("unknown option \"" + Printable(arg) + "\"");
         }
         if (equals != std::string_view::npos) {
             SetOption(options, name, arg.substr(equals + 1));

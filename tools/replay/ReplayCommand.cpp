@@ -4,6 +4,7 @@
 #include "Options.h"
 #include "Runner.h"
 #include "Script.h"
+#include "Text.h"
 
 #include <fstream>
 #include <iostream>
@@ -21,7 +22,7 @@ fs::path ExistingFolder(const std::string& given, std::string_view option)
     const fs::path folder = fs::absolute(given.empty() ? fs::current_path() : fs::path(given));
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        throw EUsageError(std::string(option) + " \"" + given + "\" is not a folder");
+        throw EUsageError(std::string(option) + " \"" + Printable(given) + "\" is not a folder");
     }
     return folder;
 }
@@ -33,7 +34,7 @@ std::vector<TCommand> ReadScript(const std::string& name, std::istream& in)
     }
     std::ifstream file(name, std::ios::binary);
     if (!file) {
-        throw EUsageError("cannot read the script \"" + name + "\"");
+        throw EUsageError("cannot read the script \"" + Printable(name) + "\"");
     }
     return ParseScript(file);
 }
@@ -51,7 +52,7 @@ int Play(const TReplayOptions& options, TConsole console)
     try {
         commands = ReadScript(options.Script, console.In);
     } catch (const EScriptError& error) {
-        console.Err << Program << options.Script << ": " << error.what() << '\n';
+        console.Err << Program << Printable(options.Script) << ": " << error.what() << '\n';
         return 2;
     }
 
@@ -63,7 +64,7 @@ int Play(const TReplayOptions& options, TConsole console)
         } else {
             traceFile.open(*options.Trace, std::ios::binary | std::ios::trunc);
             if (!traceFile) {
-                throw EUsageError("cannot write the trace \"" + *options.Trace + "\"");
+                throw EUsageError("cannot write the trace \"" + Printable(*options.Trace) + "\"");
             }
             trace = &traceFile;
         }
@@ -93,10 +94,10 @@ int RunReplay(std::span<const std::string_view> args, TConsole console)
         }
         return Play(options, console);
     } catch (const EUsageError& error) {
-        console.Err << Program << error.what() << " (see --help)\n";
+        console.Err << Program << Printable(error.what()) << " (see --help)\n";
         return 2;
     } catch (const std::exception& error) {
-        console.Err << Program << error.what() << '\n';
+        console.Err << Program << Printable(error.what()) << '\n';
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 #include "Script.h"
 
 #include "ImageFile.h"
+#include "Text.h"
 #include "platform/Types.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ constexpr std::array<CommandName, 7> CommandNames{{
 
 std::string Quoted(std::string_view word)
 {
-    return "\"" + std::string(word) + "\"";
+    return "\"" + Printable(word) + "\"";
 }
 
 void ParseCount(TCommand& command, const std::vector<std::string_view>& words)

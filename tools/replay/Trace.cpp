@@ -1,6 +1,8 @@
 // Formatting the trace lines.
 #include "Trace.h"
 
+#include "Text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,38 +12,6 @@ namespace ulvaren::replay {
 namespace {
 
 constexpr std::string_view HexDigits = "0123456789abcdef";
-
-// The length of the valid UTF-8 sequence at the start of text, or 0.
-std::size_t Utf8Length(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    uint32_t low = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, low = 0x80, code = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, low = 0x800, code = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, low = 0x10000, code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
-}
 
 void AppendEscapedUnit(std::string& out, uint32_t unit)
 {
@@ -180,7 +150,7 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
     while (!text.empty()) {
         const auto c = static_cast<unsigned char>(text[0]);
-        const std::size_t length = Utf8Length(text);
+        const std::size_t length = Utf8SequenceLength(text);
         if (length == 0) {
             out += "\\ufffd";
             text.remove_prefix(1);

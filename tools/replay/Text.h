@@ -1,0 +1,20 @@
+// Text checks shared by the script reader and the trace writer: UTF-8
+// sequences, and words made safe to echo on a terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ulvaren::replay {
+
+// The length of the valid UTF-8 sequence at the start of text (not empty),
+// or 0 when it does not start with one. Overlong forms, surrogates and code
+// points above U+10FFFF are not valid.
+std::size_t Utf8SequenceLength(std::string_view text);
+
+// text with control characters (C0, DEL, C1) and bytes that are not UTF-8
+// written as \xNN, so that echoing a damaged script cannot drive the terminal.
+std::string Printable(std::string_view text);
+
+}  // namespace ulvaren::replay
