@@ -1,6 +1,7 @@
 // Test support: temporary folders, data file writers and the headless form.
 #include "GameHarness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -51,9 +52,12 @@ std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_
 {
     const uint16_t rw = static_cast<uint16_t>(w - 1);
     const uint16_t rh = static_cast<uint16_t>(h - 1);
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(rw & 0xFF), static_cast<uint8_t>(rw >> 8),
-                               static_cast<uint8_t>(rh & 0xFF), static_cast<uint8_t>(rh >> 8)};
-    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    std::vector<uint8_t> bytes(4 + pixels.size());
+    bytes[0] = static_cast<uint8_t>(rw & 0xFF);
+    bytes[1] = static_cast<uint8_t>(rw >> 8);
+    bytes[2] = static_cast<uint8_t>(rh & 0xFF);
+    bytes[3] = static_cast<uint8_t>(rh >> 8);
+    std::copy(pixels.begin(), pixels.end(), bytes.begin() + 4);
     return bytes;
 }
 
