@@ -15,7 +15,7 @@ work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -89,9 +89,12 @@ expect_clean_exit() {
     fail "$1: the program is still running"
 }
 
-# --- a game folder with only the title picture
+# --- a game folder with the program and its title picture, and no levels:
+# the game looks for its levels beside the executable.
 game="$work/game"
 mkdir -p "$game"
+cp "$ulvaren" "$game/ulvaren" || fail "cannot copy the program"
+ulvaren="$game/ulvaren"
 "$check" picture "$game/VORNACK.PIC" || fail "cannot write the title picture"
 
 start_game "$game"
@@ -138,5 +141,30 @@ expect_clean_exit "closing the window"
 start_game "$game"
 xdotool key alt+F4
 expect_clean_exit "Alt+F4"
+
+# A start key (held past a tick: a shorter tap may fall between two ticks)
+# finds no first level: a box titled Ulvaren says so, and once it is closed
+# with its OK button the program ends.
+start_game "$game"
+xdotool keydown space
+sleep 0.2
+xdotool keyup space
+# xdotool's search passes over the box's window; the server's list of
+# windows has it.
+box_window() {
+    local id
+    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
+        if [ "$((id))" != "$window" ]; then
+            box=$((id))
+            return 0
+        fi
+    done
+    return 1
+}
+retry 30 0.1 box_window || fail "no message box appeared for the missing first level"
+kill -0 "$game_pid" 2>/dev/null || fail "the program ended before the box was closed"
+retry 20 0.1 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || fail "cannot focus the message box"
+xdotool key Return
+expect_clean_exit "closing the message box"
 
 echo "real window: all checks passed"
