@@ -24,21 +24,13 @@ void TForm1::GameInit()
     FreeEnemies();
     FGameField.reset();
 
-    FX = 20;
-    FY = 144;
-    FLastX = FX;
-    FLastY = FY;
+    // The hero as at every level's start, and what only a new game clears.
+    ResetHeroForLevel();
     FQuit = false;
-    FCurImg = 1;
     FLastImg = 1;
     FHeroShoot = false;
-    FHeroJump = false;
-    FHeroDead = false;
-    FVelY = 0.0;
     FShootDelay = 0;
-    FDir = DIR_FW;
     FActiveEnemys = 0;
-    FAKill = false;
     FCnt = 0.0;
 
     LoadStuffs(LevelName(1));
