@@ -12,15 +12,6 @@
 namespace ulvaren::test {
 namespace {
 
-std::vector<uint8_t> Cells(std::initializer_list<int> solid)
-{
-    std::vector<uint8_t> tiles(80, 0);
-    for (int cell : solid) {
-        tiles[static_cast<std::size_t>(cell - 1)] = 1;
-    }
-    return tiles;
-}
-
 // Enemy frames 1 to count as 2 by 1 sprites that spell their number in two
 // hex digits of distinct colours, so the frame drawn can be read back from
 // the frame buffer.

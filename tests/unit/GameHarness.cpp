@@ -90,6 +90,15 @@ std::vector<uint8_t> FloorTiles(uint8_t value)
     return tiles;
 }
 
+std::vector<uint8_t> Cells(std::initializer_list<int> solid)
+{
+    std::vector<uint8_t> tiles(80, 0);
+    for (int cell : solid) {
+        tiles[static_cast<std::size_t>(cell - 1)] = 1;
+    }
+    return tiles;
+}
+
 GameHarness::GameHarness(const fs::path& gameDir, const fs::path& startDir, HarnessOptions options)
     : FOldDir(fs::current_path())
 {

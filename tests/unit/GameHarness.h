@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct EnemyEntry {
 std::vector<uint8_t> ScreenRecord(const std::vector<uint8_t>& tiles, const std::vector<EnemyEntry>& enemies);
 // 80 tiles, all free but the bottom row (row 7) of the given value.
 std::vector<uint8_t> FloorTiles(uint8_t value = 1);
+// 80 tiles with the given cells (1 to 80) of value 1 and every other cell free.
+std::vector<uint8_t> Cells(std::initializer_list<int> solid);
 
 struct HarnessOptions {
     int ScreenWidth = 1920;

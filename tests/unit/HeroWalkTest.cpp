@@ -10,16 +10,6 @@
 namespace ulvaren::test {
 namespace {
 
-// A tile map with the given cells (1 to 80) solid and every other cell free.
-std::vector<uint8_t> Cells(std::initializer_list<int> solid)
-{
-    std::vector<uint8_t> tiles(80, 0);
-    for (int cell : solid) {
-        tiles[static_cast<std::size_t>(cell - 1)] = 1;
-    }
-    return tiles;
-}
-
 void Place(GameHarness& h, int32_t x, char16_t dir, int frame)
 {
     h.P().FX() = x;
