@@ -5,6 +5,7 @@ endif()
 if(NOT TARGET ulvaren_toolkit)
   add_library(ulvaren_toolkit STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ToolMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PngRead.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpriteWrite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpriteProbe.cpp)

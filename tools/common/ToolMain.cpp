@@ -25,6 +25,31 @@ int RunTool(const std::string& program, const std::string& usage, std::ostream& 
     }
 }
 
+int RunCommands(const std::string& program, const std::string& usage, const std::vector<std::string>& args,
+                std::ostream& out, std::ostream& err, const std::vector<ToolCommand>& commands)
+{
+    return RunTool(program, usage, err, [&]() {
+        if (WantsHelp(args)) {
+            out << usage;
+            return ExitOk;
+        }
+        if (args.empty()) {
+            throw UsageError("no command given");
+        }
+        const std::string& name = args[0];
+        const auto command =
+            std::find_if(commands.begin(), commands.end(), [&](const ToolCommand& c) { return c.Name == name; });
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (command == commands.end() || !command->TakesOptions) {
+            RejectUnknownOptions(rest);
+        }
+        if (command == commands.end()) {
+            throw UsageError("unknown command \"" + name + "\"");
+        }
+        return command->Run(std::move(rest));
+    });
+}
+
 bool WantsHelp(const std::vector<std::string>& args)
 {
     return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });

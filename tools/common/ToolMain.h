@@ -32,6 +32,19 @@ constexpr int ExitUsage = 2;
 int RunTool(const std::string& program, const std::string& usage, std::ostream& err,
             const std::function<int()>& body);
 
+// One command of a tool run as "PROGRAM COMMAND ARGS...".
+struct ToolCommand {
+    std::string Name;
+    bool TakesOptions = false;  // otherwise any "--" argument is a usage error
+    // Gets the arguments after the command word; returns the exit status.
+    std::function<int(std::vector<std::string>)> Run;
+};
+
+// RunTool for a tool of commands: "--help" anywhere prints the usage to out;
+// no command word, or one not among commands, is a usage error.
+int RunCommands(const std::string& program, const std::string& usage, const std::vector<std::string>& args,
+                std::ostream& out, std::ostream& err, const std::vector<ToolCommand>& commands);
+
 // "--help" or "-h" anywhere among the arguments.
 bool WantsHelp(const std::vector<std::string>& args);
 

@@ -28,15 +28,16 @@ const char* const Usage =
 
 constexpr int ScreenScale = 2;
 
-void Build(const std::vector<std::string>& args, std::ostream& out)
+int Build(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 2, 2);
     const std::vector<TScreenRecord> screens = ParseLevelSource(ReadFileBytes(args[0]), args[0]);
     WriteFileBytes(args[1], EncodeScenario(screens));
     out << args[1] << ": " << screens.size() << " screens\n";
+    return ExitOk;
 }
 
-void Dump(const std::vector<std::string>& args, std::ostream& out)
+int Dump(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 1, 2);
     std::error_code ec;
@@ -56,6 +57,7 @@ void Dump(const std::vector<std::string>& args, std::ostream& out)
     } else {
         out << text;
     }
+    return ExitOk;
 }
 
 int Check(const std::vector<std::string>& args, std::ostream& out)
@@ -80,7 +82,7 @@ void WriteWarnings(const std::vector<std::string>& warnings, std::ostream& err)
     }
 }
 
-void Render(std::vector<std::string> args, std::ostream& err)
+int Render(std::vector<std::string> args, std::ostream& err)
 {
     const std::string columns = TakeOption(args, "--columns");
     RejectUnknownOptions(args);
@@ -91,9 +93,10 @@ void Render(std::vector<std::string> args, std::ostream& err)
     const TRgbImage sheet = RenderLevelSheet(args[0], level, cols, warnings);
     WriteWarnings(warnings, err);
     WriteImage(args[2], sheet);
+    return ExitOk;
 }
 
-void RenderScreen(const std::vector<std::string>& args, std::ostream& err)
+int RenderScreen(const std::vector<std::string>& args, std::ostream& err)
 {
     ExpectArgs(args, 4, 4);
     const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
@@ -102,40 +105,22 @@ void RenderScreen(const std::vector<std::string>& args, std::ostream& err)
     const TRgbImage picture = RenderLevelScreen(args[0], level, screen, ScreenScale, warnings);
     WriteWarnings(warnings, err);
     WriteImage(args[3], picture);
+    return ExitOk;
 }
 
 }  // namespace
 
-int RunLevelTool(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
+int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    return RunTool("ulvaren-level", Usage, err, [&]() {
-        if (WantsHelp(argsIn)) {
-            out << Usage;
-            return ExitOk;
-        }
-        if (argsIn.empty()) {
-            throw UsageError("no command given");
-        }
-        const std::string command = argsIn[0];
-        std::vector<std::string> args(argsIn.begin() + 1, argsIn.end());
-        if (command == "render") {
-            Render(args, err);
-            return ExitOk;
-        }
-        RejectUnknownOptions(args);
-        if (command == "build") {
-            Build(args, out);
-        } else if (command == "dump") {
-            Dump(args, out);
-        } else if (command == "check") {
-            return Check(args, out);
-        } else if (command == "render-screen") {
-            RenderScreen(args, err);
-        } else {
-            throw UsageError("unknown command \"" + command + "\"");
-        }
-        return ExitOk;
-    });
+    using Args = std::vector<std::string>;
+    return RunCommands("ulvaren-level", Usage, args, out, err,
+                       {
+                           {"build", false, [&](const Args& a) { return Build(a, out); }},
+                           {"dump", false, [&](const Args& a) { return Dump(a, out); }},
+                           {"check", false, [&](const Args& a) { return Check(a, out); }},
+                           {"render", true, [&](Args a) { return Render(std::move(a), err); }},
+                           {"render-screen", false, [&](const Args& a) { return RenderScreen(a, err); }},
+                       });
 }
 
 }  // namespace ulvaren::tools

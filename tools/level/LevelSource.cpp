@@ -3,7 +3,7 @@
 // printable characters.
 #include "LevelSource.h"
 
-#include "ToolMain.h"
+#include "TextSource.h"
 
 #include <algorithm>
 #include <array>
@@ -32,68 +32,21 @@ std::string TileAlphabet()
 
 bool IsTileCharacter(unsigned char c) { return c > 0x20 && c < 0x7F && c != ';'; }
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == ';') {
-            break;
-        }
-        words.push_back(word);
-    }
-    return words;
-}
-
-std::string Describe(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u > 0x20 && u < 0x7F) {
-        return std::string("'") + c + "'";
-    }
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    return std::string("byte 0x") + Hex[u >> 4] + Hex[u & 0xF];
-}
-
 class SourceParser {
 public:
-    explicit SourceParser(std::string fileName) : FFileName(std::move(fileName)) {}
+    explicit SourceParser(std::string fileName) : FSource(std::move(fileName)) {}
 
     std::vector<TScreenRecord> Parse(const std::string& text)
     {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\n', start);
-            const bool last = end == std::string::npos;
-            if (last) {
-                end = text.size();
-            }
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            ++FLine;
-            if (!(last && line.empty())) {
-                Line(line);
-            }
-            if (last) {
-                break;
-            }
-            start = end + 1;
-        }
+        FSource.ReadLines(text, [this](const std::string& line) { Line(line); });
         if (FInScreen) {
-            FLine = FScreenLine;
-            Fail("screen " + std::to_string(FScreens.size()) + " has no \"end\"");
+            FSource.FailAt(FScreenLine, "screen " + std::to_string(FScreens.size()) + " has no \"end\"");
         }
         return std::move(FScreens);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        throw ToolError(FFileName + ":" + std::to_string(FLine) + ": " + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { FSource.Fail(what); }
 
     long Number(const std::string& text, long lo, long hi, const std::string& what) const
     {
@@ -112,7 +65,7 @@ private:
             Row(line);
             return;
         }
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = SplitWords(line);
         if (words.empty()) {
             return;
         }
@@ -134,7 +87,7 @@ private:
             FScreens.emplace_back();
             FInScreen = true;
             FRow = 0;
-            FScreenLine = FLine;
+            FScreenLine = FSource.LineNumber();
         } else if (keyword == "end" || keyword == "enemy") {
             Fail("\"" + keyword + "\" outside a screen");
         } else {
@@ -164,7 +117,7 @@ private:
             const char c = row[static_cast<std::size_t>(col)];
             const auto& value = FLegend[static_cast<unsigned char>(c)];
             if (!value) {
-                Fail("column " + std::to_string(col + 1) + ": " + Describe(c) + " is not in the tile legend");
+                Fail("column " + std::to_string(col + 1) + ": " + DescribeCharacter(c) + " is not in the tile legend");
             }
             screen.Tiles[static_cast<std::size_t>(FRow * Columns + col)] = *value;
         }
@@ -188,8 +141,7 @@ private:
         ++screen.Count;
     }
 
-    std::string FFileName;
-    int FLine = 0;
+    SourceReader FSource;
     int FScreenLine = 0;
     bool FInScreen = false;
     int FRow = 0;

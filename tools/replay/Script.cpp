@@ -67,12 +67,25 @@ std::optional<int64_t> ParseNumber(std::string_view word, int64_t low, int64_t h
     return value;
 }
 
-struct KeyName {
+// A word of the script and what it stands for; words match in any case.
+template <typename T>
+struct NamedValue {
     std::string_view Name;
-    uint16_t Code;
+    T Value;
 };
 
-constexpr std::array<KeyName, 10> KeyNames{{
+template <typename T, std::size_t N>
+std::optional<T> FindNamed(const std::array<NamedValue<T>, N>& table, std::string_view word)
+{
+    const auto named =
+        std::find_if(table.begin(), table.end(), [&](const NamedValue<T>& n) { return EqualNoCase(n.Name, word); });
+    if (named == table.end()) {
+        return std::nullopt;
+    }
+    return named->Value;
+}
+
+constexpr std::array<NamedValue<uint16_t>, 10> KeyNames{{
     {"Enter", vk::Return},
     {"Escape", vk::Escape},
     {"Space", vk::Space},
@@ -85,12 +98,7 @@ constexpr std::array<KeyName, 10> KeyNames{{
     {"Ctrl", vk::Control},
 }};
 
-struct CommandName {
-    std::string_view Name;
-    TCommandKind Kind;
-};
-
-constexpr std::array<CommandName, 7> CommandNames{{
+constexpr std::array<NamedValue<TCommandKind>, 7> CommandNames{{
     {"tick", TCommandKind::Tick},
     {"paint", TCommandKind::Paint},
     {"down", TCommandKind::Down},
@@ -156,13 +164,12 @@ void ParseFileCommand(TCommand& command, std::string_view name, std::string_view
 TCommand ParseCommand(int line, std::string_view text)
 {
     const std::vector<std::string_view> words = SplitWords(text);
-    const auto named = std::find_if(CommandNames.begin(), CommandNames.end(),
-                                    [&](const CommandName& c) { return EqualNoCase(c.Name, words[0]); });
-    if (named == CommandNames.end()) {
+    const std::optional<TCommandKind> kind = FindNamed(CommandNames, words[0]);
+    if (!kind) {
         throw EScriptError(line, "unknown command " + Quoted(words[0]));
     }
     TCommand command;
-    command.Kind = named->Kind;
+    command.Kind = *kind;
     command.Line = line;
     switch (command.Kind) {
     case TCommandKind::Tick:
@@ -205,12 +212,7 @@ std::optional<uint16_t> ParseKey(std::string_view word)
     if (const std::optional<int64_t> code = ParseNumber(word, 0, 65535)) {
         return static_cast<uint16_t>(*code);
     }
-    const auto named = std::find_if(KeyNames.begin(), KeyNames.end(),
-                                    [&](const KeyName& k) { return EqualNoCase(k.Name, word); });
-    if (named == KeyNames.end()) {
-        return std::nullopt;
-    }
-    return named->Code;
+    return FindNamed(KeyNames, word);
 }
 
 std::vector<TCommand> ParseScript(std::istream& in)

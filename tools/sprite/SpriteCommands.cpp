@@ -36,7 +36,7 @@ std::string Hex2(unsigned v)
     return text;
 }
 
-void ToPng(const std::vector<std::string>& args)
+int ToPng(const std::vector<std::string>& args)
 {
     ExpectArgs(args, 2, 2);
     const TSprite S = LoadSpriteOrFail(args[0]);
@@ -51,18 +51,20 @@ void ToPng(const std::vector<std::string>& args)
         image.Alpha.push_back(index == 0 ? 0 : 255);
     }
     WriteImage(args[1], image);
+    return ExitOk;
 }
 
-void FromPng(std::vector<std::string> args)
+int FromPng(std::vector<std::string> args)
 {
     const bool nearest = TakeFlag(args, "--nearest");
     RejectUnknownOptions(args);
     ExpectArgs(args, 2, 2);
     const TSprite S = SpriteOfImage(ReadPng(args[0]), nearest, args[0]);
     WriteSpriteFile(args[1], S);
+    return ExitOk;
 }
 
-void Info(const std::vector<std::string>& args, std::ostream& out)
+int Info(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 1, 1);
     const TSprite S = LoadSpriteOrFail(args[0]);
@@ -84,9 +86,10 @@ void Info(const std::vector<std::string>& args, std::ostream& out)
             out << " (#" << Hex2(c.R) << Hex2(c.G) << Hex2(c.B) << ")\n";
         }
     }
+    return ExitOk;
 }
 
-void Sheet(const std::vector<std::string>& args, std::ostream& out)
+int Sheet(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 2, 2);
     const std::vector<NamedSprite> sprites = ParseSpriteSheet(ReadFileBytes(args[0]), args[0]);
@@ -99,6 +102,7 @@ void Sheet(const std::vector<std::string>& args, std::ostream& out)
         WriteSpriteFile((std::filesystem::path(args[1]) / named.Name).string(), named.Sprite);
     }
     out << args[0] << ": " << sprites.size() << " sprites written to " << args[1] << "\n";
+    return ExitOk;
 }
 
 }  // namespace
@@ -152,34 +156,16 @@ TSprite SpriteOfImage(const RgbaImage& image, bool nearest, const std::string& f
     return S;
 }
 
-int RunSpriteTool(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
+int RunSpriteTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    return RunTool("ulvaren-sprite", Usage, err, [&]() {
-        if (WantsHelp(argsIn)) {
-            out << Usage;
-            return ExitOk;
-        }
-        if (argsIn.empty()) {
-            throw UsageError("no command given");
-        }
-        const std::string command = argsIn[0];
-        std::vector<std::string> args(argsIn.begin() + 1, argsIn.end());
-        if (command == "from-png") {
-            FromPng(args);
-            return ExitOk;
-        }
-        RejectUnknownOptions(args);
-        if (command == "to-png") {
-            ToPng(args);
-        } else if (command == "info") {
-            Info(args, out);
-        } else if (command == "sheet") {
-            Sheet(args, out);
-        } else {
-            throw UsageError("unknown command \"" + command + "\"");
-        }
-        return ExitOk;
-    });
+    using Args = std::vector<std::string>;
+    return RunCommands("ulvaren-sprite", Usage, args, out, err,
+                       {
+                           {"to-png", false, [](const Args& a) { return ToPng(a); }},
+                           {"from-png", true, [](Args a) { return FromPng(std::move(a)); }},
+                           {"info", false, [&](const Args& a) { return Info(a, out); }},
+                           {"sheet", false, [&](const Args& a) { return Sheet(a, out); }},
+                       });
 }
 
 }  // namespace ulvaren::tools

@@ -2,43 +2,17 @@
 // space is a fault rather than a silent transparent pixel.
 #include "SpriteSheet.h"
 
-#include "ToolMain.h"
+#include "TextSource.h"
 
 #include <array>
 #include <charconv>
 #include <optional>
-#include <sstream>
 
 namespace ulvaren::tools {
 
 namespace {
 
 constexpr std::size_t MaxSide = 65535;
-
-std::string Describe(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u > 0x20 && u < 0x7F) {
-        return std::string("'") + c + "'";
-    }
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    return std::string("byte 0x") + Hex[u >> 4] + Hex[u & 0xF];
-}
-
-// Whitespace-separated words up to a word that starts a comment.
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == ';') {
-            break;
-        }
-        words.push_back(word);
-    }
-    return words;
-}
 
 bool IsFileName(const std::string& name)
 {
@@ -47,47 +21,24 @@ bool IsFileName(const std::string& name)
 
 class SheetParser {
 public:
-    explicit SheetParser(std::string fileName) : FFileName(std::move(fileName)) {}
+    explicit SheetParser(std::string fileName) : FSource(std::move(fileName)) {}
 
     std::vector<NamedSprite> Parse(const std::string& text)
     {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\n', start);
-            const bool last = end == std::string::npos;
-            if (last) {
-                end = text.size();
-            }
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            ++FLine;
-            if (!(last && line.empty())) {
-                Line(line);
-            }
-            if (last) {
-                break;
-            }
-            start = end + 1;
-        }
+        FSource.ReadLines(text, [this](const std::string& line) { Line(line); });
         if (FInBlock) {
-            FLine = FBlockLine;
-            Fail("sprite " + FSprites.back().Name + " has no \"end\"");
+            FSource.FailAt(FBlockLine, "sprite " + FSprites.back().Name + " has no \"end\"");
         }
         return std::move(FSprites);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        throw ToolError(FFileName + ":" + std::to_string(FLine) + ": " + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { FSource.Fail(what); }
 
     void Line(const std::string& line)
     {
         if (FInBlock) {
-            const std::vector<std::string> words = Words(line);
+            const std::vector<std::string> words = SplitWords(line);
             if (words.size() == 1 && words[0] == "end") {
                 EndBlock();
             } else {
@@ -95,7 +46,7 @@ private:
             }
             return;
         }
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = SplitWords(line);
         if (words.empty()) {
             return;
         }
@@ -123,7 +74,7 @@ private:
         }
         const auto c = static_cast<unsigned char>(words[1][0]);
         if (c <= 0x20 || c >= 0x7F) {
-            Fail("palette character must be a printable ASCII character, not " + Describe(words[1][0]));
+            Fail("palette character must be a printable ASCII character, not " + DescribeCharacter(words[1][0]));
         }
         int index = -1;
         const std::string& number = words[2];
@@ -162,7 +113,7 @@ private:
         CheckNewName(words[1]);
         FSprites.push_back(NamedSprite{words[1], TSprite{}});
         FInBlock = true;
-        FBlockLine = FLine;
+        FBlockLine = FSource.LineNumber();
         FRows.clear();
     }
 
@@ -182,7 +133,8 @@ private:
         for (std::size_t col = 0; col < row.size(); ++col) {
             const auto c = static_cast<unsigned char>(row[col]);
             if (!FPalette[c]) {
-                Fail("column " + std::to_string(col + 1) + ": " + Describe(row[col]) + " is not in the palette");
+                Fail("column " + std::to_string(col + 1) + ": " + DescribeCharacter(row[col]) +
+                     " is not in the palette");
             }
             indices[col] = *FPalette[c];
         }
@@ -219,8 +171,7 @@ private:
         FSprites.push_back(NamedSprite{words[1], std::move(mirrored)});
     }
 
-    std::string FFileName;
-    int FLine = 0;
+    SourceReader FSource;
     int FBlockLine = 0;
     bool FInBlock = false;
     std::array<std::optional<uint8_t>, 256> FPalette{};
