@@ -15,12 +15,6 @@ namespace {
 constexpr int FrameSide = 3;
 constexpr int FrameTop = 26;
 
-bool Contains(const TRect& outer, const TRect& inner)
-{
-    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-           inner.Bottom <= outer.Bottom;
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : FOptions(std::move(options)) {}
@@ -100,59 +94,26 @@ void HeadlessHost::ResizeClient()
     }
     // A new size shows the form's black background until something is drawn.
     FClient = std::make_unique<TBitmap>(width, height);
-    FOpCount = 0;
+    FOps.Clear();
 }
 
 void HeadlessHost::FillClientRect(const TRect& rect, TColor color)
 {
-    if (FOpCount == MaxOps) {
+    if (FOps.Full()) {
         Materialise();
     }
-    FOps[FOpCount++] = Op{false, rect, color};
-}
-
-bool HeadlessHost::CoversClient(const TRect& dest, std::size_t firstFill) const
-{
-    const int cw = ClientWidth();
-    const int ch = ClientHeight();
-    const TRect clipped{std::max(dest.Left, 0), std::max(dest.Top, 0), std::min(dest.Right, cw),
-                        std::min(dest.Bottom, ch)};
-    if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom) {
-        return cw == 0 || ch == 0;
-    }
-    // What the stretch leaves uncovered must lie within the fills before it.
-    const std::array<TRect, 4> rest{TRect{0, 0, cw, clipped.Top}, TRect{0, clipped.Bottom, cw, ch},
-                                    TRect{0, clipped.Top, clipped.Left, clipped.Bottom},
-                                    TRect{clipped.Right, clipped.Top, cw, clipped.Bottom}};
-    return std::all_of(rest.begin(), rest.end(), [&](const TRect& piece) {
-        if (piece.Left >= piece.Right || piece.Top >= piece.Bottom) {
-            return true;
-        }
-        for (std::size_t i = firstFill; i < FOpCount; ++i) {
-            if (!FOps[i].Stretch && Contains(FOps[i].Rect, piece)) {
-                return true;
-            }
-        }
-        return false;
-    });
+    FOps.Append(TClientOps::Op{false, rect, color});
 }
 
 void HeadlessHost::StretchToClient(const TRect& dest, const TBitmap& source)
 {
-    std::size_t firstFill = 0;
-    bool pendingStretch = false;
-    for (std::size_t i = 0; i < FOpCount; ++i) {
-        if (FOps[i].Stretch) {
-            firstFill = i + 1;
-            pendingStretch = true;
-        }
-    }
-    if (CoversClient(dest, firstFill)) {
+    const std::size_t previous = FOps.LastStretch();
+    const std::size_t firstFill = previous == TClientOps::None ? 0 : previous + 1;
+    if (FOps.Covers(dest, firstFill, {0, 0, ClientWidth(), ClientHeight()})) {
         // Everything before those fills is painted over: no need to compose it.
-        std::move(FOps.begin() + static_cast<std::ptrdiff_t>(firstFill),
-                  FOps.begin() + static_cast<std::ptrdiff_t>(FOpCount), FOps.begin());
-        FOpCount -= firstFill;
-    } else if (pendingStretch || FOpCount == MaxOps) {
+        FOps.DropBefore(firstFill);
+    } else if (previous != TClientOps::None || FOps.Full()) {
+        // The one kept picture is about to be replaced: compose what it shows.
         Materialise();
     }
     if (!FSnapshot || FSnapshot->Width() != source.Width() || FSnapshot->Height() != source.Height()) {
@@ -161,10 +122,10 @@ void HeadlessHost::StretchToClient(const TRect& dest, const TBitmap& source)
     if (!source.Pixels().empty()) {
         std::memcpy(FSnapshot->ScanLine(0), source.Pixels().data(), source.Pixels().size());
     }
-    FOps[FOpCount++] = Op{true, dest, clBlack};
+    FOps.Append(TClientOps::Op{true, dest, clBlack});
 }
 
-void HeadlessHost::ApplyOp(const Op& op)
+void HeadlessHost::ApplyOp(const TClientOps::Op& op)
 {
     if (!op.Stretch) {
         TCanvas& canvas = FClient->Canvas();
@@ -193,10 +154,10 @@ void HeadlessHost::ApplyOp(const Op& op)
 
 void HeadlessHost::Materialise()
 {
-    for (std::size_t i = 0; i < FOpCount; ++i) {
+    for (std::size_t i = 0; i < FOps.Count(); ++i) {
         ApplyOp(FOps[i]);
     }
-    FOpCount = 0;
+    FOps.Clear();
 }
 
 const TBitmap& HeadlessHost::ClientImage()

@@ -6,9 +6,9 @@
 
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
+#include "platform/ClientOps.h"
 #include "platform/Host.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,18 +67,10 @@ public:
     const TBitmap& ClientImage();
 
 private:
-    struct Op {
-        bool Stretch = false;
-        TRect Rect;
-        TColor Color = clBlack;
-    };
-    static constexpr std::size_t MaxOps = 16;
-
     [[nodiscard]] bool Fullscreen() const;
     void ResizeClient();
     void Materialise();
-    void ApplyOp(const Op& op);
-    [[nodiscard]] bool CoversClient(const TRect& dest, std::size_t firstFill) const;
+    void ApplyOp(const TClientOps::Op& op);
 
     HeadlessOptions FOptions;
     std::string FCaption;
@@ -95,8 +87,7 @@ private:
     // What reached the client area: FClient, then the pending operations in
     // order. The source of a pending stretch is kept in FSnapshot.
     std::unique_ptr<TBitmap> FClient;
-    std::array<Op, MaxOps> FOps{};
-    std::size_t FOpCount = 0;
+    TClientOps FOps;
     std::unique_ptr<TBitmap> FSnapshot;
 };
 

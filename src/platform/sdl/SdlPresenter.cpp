@@ -6,27 +6,6 @@
 
 namespace ulvaren {
 
-namespace {
-
-bool Contains(const TRect& outer, const TRect& inner)
-{
-    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-           inner.Bottom <= outer.Bottom;
-}
-
-bool Empty(const TRect& r)
-{
-    return r.Left >= r.Right || r.Top >= r.Bottom;
-}
-
-TRect Intersect(const TRect& a, const TRect& b)
-{
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-}
-
-}  // namespace
-
 std::unique_ptr<SdlPresenter> SdlPresenter::Create(SDL_Window& window)
 {
     // Vertical sync would hold every present until the display's next frame
@@ -57,20 +36,13 @@ TRect SdlPresenter::ClientRect() const
     return {0, 0, w, h};
 }
 
-void SdlPresenter::DropBefore(std::size_t index)
+void SdlPresenter::Append(const TClientOps::Op& op)
 {
-    std::move(FOps.begin() + static_cast<std::ptrdiff_t>(index), FOps.begin() + static_cast<std::ptrdiff_t>(FOpCount),
-              FOps.begin());
-    FOpCount -= index;
-}
-
-void SdlPresenter::Append(const Op& op)
-{
-    if (FOpCount == MaxOps) {
+    if (FOps.Full()) {
         // The oldest operation is the likeliest to be painted over already.
-        DropBefore(1);
+        FOps.DropBefore(1);
     }
-    FOps[FOpCount++] = op;
+    FOps.Append(op);
 }
 
 void SdlPresenter::Fill(const TRect& rect, TColor color)
@@ -78,68 +50,34 @@ void SdlPresenter::Fill(const TRect& rect, TColor color)
     FDirty = true;
     const TRect client = ClientRect();
     const TRect clipped = Intersect(rect, client);
-    if (Empty(clipped)) {
+    if (IsEmpty(clipped)) {
         return;
     }
     if (clipped == client) {
         // Everything before is painted over; black is what a present starts from.
-        FOpCount = 0;
+        FOps.Clear();
         if (color == clBlack) {
             return;
         }
     }
-    Append(Op{false, clipped, color});
-}
-
-bool SdlPresenter::Covers(const TRect& dest, std::size_t firstOp) const
-{
-    const TRect client = ClientRect();
-    const TRect clipped = Intersect(dest, client);
-    if (Empty(clipped)) {
-        return Empty(client);
-    }
-    // What the stretch leaves uncovered must lie within the fills from firstOp on.
-    const std::array<TRect, 4> rest{TRect{0, 0, client.Right, clipped.Top},
-                                    TRect{0, clipped.Bottom, client.Right, client.Bottom},
-                                    TRect{0, clipped.Top, clipped.Left, clipped.Bottom},
-                                    TRect{clipped.Right, clipped.Top, client.Right, clipped.Bottom}};
-    return std::all_of(rest.begin(), rest.end(), [&](const TRect& piece) {
-        if (Empty(piece)) {
-            return true;
-        }
-        for (std::size_t i = firstOp; i < FOpCount; ++i) {
-            if (!FOps[i].Stretch && Contains(FOps[i].Rect, piece)) {
-                return true;
-            }
-        }
-        return false;
-    });
+    Append(TClientOps::Op{false, clipped, color});
 }
 
 void SdlPresenter::Stretch(const TRect& dest, const TBitmap& source)
 {
     FDirty = true;
-    std::size_t firstOp = 0;
-    std::size_t previous = MaxOps;
-    for (std::size_t i = 0; i < FOpCount; ++i) {
-        if (FOps[i].Stretch) {
-            previous = i;
-            firstOp = i + 1;
-        }
-    }
-    if (Covers(dest, firstOp)) {
-        DropBefore(firstOp);
-    } else if (previous != MaxOps) {
+    const std::size_t previous = FOps.LastStretch();
+    const std::size_t firstOp = previous == TClientOps::None ? 0 : previous + 1;
+    if (FOps.Covers(dest, firstOp, ClientRect())) {
+        FOps.DropBefore(firstOp);
+    } else if (previous != TClientOps::None) {
         // One picture is kept, the texture's: the older stretch gives way to
         // this one. The game always stretches to the same rectangle, which the
         // new picture covers again.
-        std::move(FOps.begin() + static_cast<std::ptrdiff_t>(previous + 1),
-                  FOps.begin() + static_cast<std::ptrdiff_t>(FOpCount),
-                  FOps.begin() + static_cast<std::ptrdiff_t>(previous));
-        --FOpCount;
+        FOps.Erase(previous);
     }
     if (Upload(source)) {
-        Append(Op{true, dest, clBlack});
+        Append(TClientOps::Op{true, dest, clBlack});
     }
 }
 
@@ -199,8 +137,8 @@ void SdlPresenter::Present()
     SDL_Renderer* renderer = FRenderer.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (std::size_t i = 0; i < FOpCount; ++i) {
-        const Op& op = FOps[i];
+    for (std::size_t i = 0; i < FOps.Count(); ++i) {
+        const TClientOps::Op& op = FOps[i];
         const SDL_Rect target = ToOutput(op.Rect, windowW, windowH, outputW, outputH);
         if (op.Stretch) {
             SDL_RenderCopy(renderer, FTexture.get(), nullptr, &target);
@@ -218,7 +156,7 @@ void SdlPresenter::Recover()
     FTexture.reset();
     FTextureW = 0;
     FTextureH = 0;
-    FOpCount = 0;
+    FOps.Clear();
     FDirty = true;
 }
 

@@ -6,12 +6,11 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/ClientOps.h"
 #include "platform/Types.h"
 
 #include <SDL.h>
 
-#include <array>
-#include <cstddef>
 #include <memory>
 
 namespace ulvaren {
@@ -45,17 +44,8 @@ public:
     void Recover();
 
 private:
-    struct Op {
-        bool Stretch = false;
-        TRect Rect;
-        TColor Color = clBlack;
-    };
-    static constexpr std::size_t MaxOps = 16;
-
     [[nodiscard]] TRect ClientRect() const;
-    [[nodiscard]] bool Covers(const TRect& dest, std::size_t firstOp) const;
-    void DropBefore(std::size_t index);
-    void Append(const Op& op);
+    void Append(const TClientOps::Op& op);
     bool Upload(const TBitmap& source);
     [[nodiscard]] SDL_Rect ToOutput(const TRect& rect, int windowW, int windowH, int outputW, int outputH) const;
 
@@ -64,8 +54,7 @@ private:
     TexturePtr FTexture;
     int FTextureW = 0;
     int FTextureH = 0;
-    std::array<Op, MaxOps> FOps{};
-    std::size_t FOpCount = 0;
+    TClientOps FOps;
     bool FDirty = false;
 };
 
