@@ -215,8 +215,9 @@ std::string FormatLevelSource(const std::vector<TScreenRecord>& screens, const s
     // One legend for the level when it fits the alphabet; else one per screen,
     // which always fits, since a screen has only 80 cells.
     const bool global = CountUsed(all) <= TileAlphabet().size();
-    std::array<char, 256> legend = LegendFor(all);
+    std::array<char, 256> legend{};
     if (global) {
+        legend = LegendFor(all);
         WriteLegend(out, all, legend);
     }
     int number = 0;
