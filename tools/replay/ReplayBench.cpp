@@ -1,5 +1,6 @@
 // How fast the runner drives the game: ticks of play on a screen with five
-// live enemies, the trace off. The game folder is made here, from plain
+// live enemies, the trace off; and what composing one frame costs beside one
+// copy of the frame buffer, the yardstick it should stay close to. The game folder is made here, from plain
 // single-colour sprites, so the figure does not depend on any art.
 #include "AllocationCounter.h"
 #include "Runner.h"
@@ -96,16 +97,22 @@ TCommand Command(TCommandKind kind, uint16_t key = 0)
     return command;
 }
 
+// The runner with the game started on the bench level.
+void StartGame(TReplayRunner& runner)
+{
+    runner.Start();
+    runner.Run(Command(TCommandKind::Down, vk::Return));
+    runner.Run(Command(TCommandKind::Tick));
+    runner.Run(Command(TCommandKind::Up, vk::Return));
+}
+
 void PlayTicks(benchmark::State& state)
 {
     const BenchGame game;
     TRunnerSettings settings;
     settings.GameDir = game.Dir();
     TReplayRunner runner(settings, nullptr);
-    runner.Start();
-    runner.Run(Command(TCommandKind::Down, vk::Return));
-    runner.Run(Command(TCommandKind::Tick));
-    runner.Run(Command(TCommandKind::Up, vk::Return));
+    StartGame(runner);
     const TCommand tick = Command(TCommandKind::Tick);
 
     const int64_t allocationsBefore = AllocationCount();
@@ -129,6 +136,33 @@ void PlayTicks(benchmark::State& state)
     state.counters["live enemies"] = live;
 }
 BENCHMARK(PlayTicks)->Unit(benchmark::kMicrosecond);
+
+// One frame of play: background copy, five enemies, the hero, the present.
+void ComposeFrame(benchmark::State& state)
+{
+    const BenchGame game;
+    TRunnerSettings settings;
+    settings.GameDir = game.Dir();
+    TReplayRunner runner(settings, nullptr);
+    StartGame(runner);
+    TForm1Probe probe{*runner.Form()};
+    for (auto _ : state) {
+        probe.RenderFrame();
+    }
+}
+BENCHMARK(ComposeFrame)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the frame buffer copied once.
+void CopyFrameBuffer(benchmark::State& state)
+{
+    TBitmap from(GW, GH);
+    TBitmap to(GW, GH);
+    for (auto _ : state) {
+        to.Canvas().Draw(0, 0, from);
+        benchmark::DoNotOptimize(to.ScanLine(0));
+    }
+}
+BENCHMARK(CopyFrameBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
