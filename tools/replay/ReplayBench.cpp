@@ -97,22 +97,31 @@ TCommand Command(TCommandKind kind, uint16_t key = 0)
     return command;
 }
 
-// The runner with the game started on the bench level.
-void StartGame(TReplayRunner& runner)
+TRunnerSettings SettingsFor(const BenchGame& game)
 {
-    runner.Start();
-    runner.Run(Command(TCommandKind::Down, vk::Return));
-    runner.Run(Command(TCommandKind::Tick));
-    runner.Run(Command(TCommandKind::Up, vk::Return));
+    TRunnerSettings settings;
+    settings.GameDir = game.Dir();
+    return settings;
 }
+
+// The bench level with the game started on it, the trace off.
+struct StartedGame {
+    StartedGame() : Runner(SettingsFor(Game), nullptr)
+    {
+        Runner.Start();
+        Runner.Run(Command(TCommandKind::Down, vk::Return));
+        Runner.Run(Command(TCommandKind::Tick));
+        Runner.Run(Command(TCommandKind::Up, vk::Return));
+    }
+
+    const BenchGame Game;
+    TReplayRunner Runner;
+};
 
 void PlayTicks(benchmark::State& state)
 {
-    const BenchGame game;
-    TRunnerSettings settings;
-    settings.GameDir = game.Dir();
-    TReplayRunner runner(settings, nullptr);
-    StartGame(runner);
+    StartedGame started;
+    TReplayRunner& runner = started.Runner;
     const TCommand tick = Command(TCommandKind::Tick);
 
     const int64_t allocationsBefore = AllocationCount();
@@ -140,12 +149,8 @@ BENCHMARK(PlayTicks)->Unit(benchmark::kMicrosecond);
 // One frame of play: background copy, five enemies, the hero, the present.
 void ComposeFrame(benchmark::State& state)
 {
-    const BenchGame game;
-    TRunnerSettings settings;
-    settings.GameDir = game.Dir();
-    TReplayRunner runner(settings, nullptr);
-    StartGame(runner);
-    TForm1Probe probe{*runner.Form()};
+    StartedGame started;
+    TForm1Probe probe{*started.Runner.Form()};
     for (auto _ : state) {
         probe.RenderFrame();
     }
