@@ -1,16 +1,25 @@
 // The program entry: the application with its one form on the windowed backend.
 #include "GameMain.h"
+#include "app/GameOptions.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace ulvaren {
 TForm1* Form1 = nullptr;
 }  // namespace ulvaren
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace ulvaren;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const TGameCommand command = ParseGameOptions(args);
+    if (command.Action != TGameAction::Run) {
+        const TGameReply reply = ReplyTo(command);
+        std::fputs(reply.Text.c_str(), reply.ToStderr ? stderr : stdout);
+        return reply.ExitStatus;
+    }
     try {
         const std::unique_ptr<SdlHost> host = SdlHost::Create();
         TApplication Application(*host);
