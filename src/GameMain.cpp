@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game form's life: creation, destruction, painting and the tick that
 // drives the two top-level states.
 #include "GameMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and its default error handler.
 #include "platform/Application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: creates the main form, runs the event loop of its
 // backend, ends it on request, and reports errors that escape a handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game start and the progression from screen to screen and level to level.
 #include "GameMain.h"
 #include "world/ScenarioFile.h"

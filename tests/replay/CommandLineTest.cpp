@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what is refused with exit status 2 and one line, what a
 // failed picture write gives, and the executable itself.
 #include "ReplayFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level sources: build, dump and build again give the same bytes; faults are
 // named by file and line.
 #include "GameHarness.h"

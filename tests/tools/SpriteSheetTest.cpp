@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text sprite sheets: what they define, and faults named by file and line.
 #include "GameHarness.h"
 #include "SpriteSheet.h"

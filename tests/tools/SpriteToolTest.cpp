@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-sprite: sprite files to PNG and back, and what it says about bad input.
 #include "GameHarness.h"
 #include "ImageFile.h"

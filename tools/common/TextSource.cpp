@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line and word splitting for the text sources of the data tools.
 #include "TextSource.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the text sources of the data tools share: their lines, their words with
 // ';' comments, and faults that name the file, the line and the character.
 #pragma once

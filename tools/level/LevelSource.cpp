@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing and writing level sources. The legend may change between screens,
 // which lets a dump cover levels that use more tile values than there are
 // printable characters.

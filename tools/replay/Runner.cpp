@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay runner: the program entry's start-up on the headless backend,
 // then one script command at a time.
 #include "Runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays a replay script against the game form on the headless backend, event
 // by event, and writes the trace. With no trace the runner itself allocates
 // nothing per event, so it can drive the game as fast as the game goes.

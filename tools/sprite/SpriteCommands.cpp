@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-sprite: sprite files to PNG and back, their contents, and text
 // sheets to sprite files.
 #include "SpriteCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing text sprite sheets. Rows are taken exactly as written, so a stray
 // space is a fault rather than a silent transparent pixel.
 #include "SpriteSheet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text drawn with scalable outline fonts: a font is found by name through
 // fontconfig and rasterised by SDL_ttf into a coverage mask, which is kept.
 // The title draws the same two strings every tick, so once those masks exist
