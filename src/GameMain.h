@@ -125,6 +125,7 @@ private:
 
     void RenderTitle();
     void TitleTick();
+    void LoadTitlePicture();
     void BuildVGAPalette();
     bool LoadSprite(const std::string& AFile, TSprite& S);
     void BlitSprite(TBitmap& ABmp, int32_t AX, int32_t AY, const TSprite& S);

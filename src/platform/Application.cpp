@@ -2,6 +2,7 @@
 // The application object and its default error handler.
 #include "platform/Application.h"
 
+#include <cstdio>
 #include <new>
 
 namespace ulvaren {
@@ -42,6 +43,11 @@ void TApplication::HandleException(const std::exception& error)
         OnException(text);
     }
     FHost.ShowMessage(text);
+}
+
+void TApplication::Warn(const std::string& text) const
+{
+    std::fprintf(stderr, "ulvaren: %s\n", text.c_str());
 }
 
 }  // namespace ulvaren

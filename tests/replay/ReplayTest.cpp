@@ -339,7 +339,7 @@ TEST(ReplayPictures, ShotsShowTheWindowAndTheFullScreenWithItsBars)
     EXPECT_EQ(PixelAt(full, 400, 50 + 150), picture);
 }
 
-TEST(ReplayPictures, TitlePictureIsLookedForInTheStartFolderOnly)
+TEST(ReplayPictures, TitlePictureFollowsTheStartFolder)
 {
     TempDir game;
     TempDir start;

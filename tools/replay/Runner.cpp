@@ -56,14 +56,15 @@ void TReplayRunner::Start()
     Event("create", 0, false);
 }
 
-void TReplayRunner::Play(const std::vector<TCommand>& commands)
+const TCommand* TReplayRunner::Play(const std::vector<TCommand>& commands)
 {
     for (const TCommand& command : commands) {
         if (Ended()) {
-            return;
+            return &command;
         }
         Run(command);
     }
+    return nullptr;
 }
 
 void TReplayRunner::Run(const TCommand& command)
