@@ -120,12 +120,17 @@ private:
 
     void Row(const std::string& row)
     {
+        // Notes between the rows of a sprite are welcome.
+        if (IsCommentLine(row)) {
+            return;
+        }
         if (row.empty()) {
             Fail("empty row in sprite " + FSprites.back().Name + " (a blank line inside a block)");
         }
         if (!FRows.empty() && row.size() != FRows.front().size()) {
+            const std::string blanks = DescribeBlanks(row);
             Fail("row is " + std::to_string(row.size()) + " pixels wide, the first row of " + FSprites.back().Name +
-                 " is " + std::to_string(FRows.front().size()));
+                 " is " + std::to_string(FRows.front().size()) + (blanks.empty() ? "" : " (" + blanks + ")"));
         }
         if (row.size() > MaxSide || FRows.size() >= MaxSide) {
             Fail("sprite " + FSprites.back().Name + " is larger than 65535 pixels");
