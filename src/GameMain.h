@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game form: the whole state of the game in one object, the constants and
 // record types, and every method of the game. The methods live in the files
 // of their subsystem: graphics/, world/, hero/, enemies/ and the GameMain*
@@ -124,6 +125,7 @@ private:
 
     void RenderTitle();
     void TitleTick();
+    void LoadTitlePicture();
     void BuildVGAPalette();
     bool LoadSprite(const std::string& AFile, TSprite& S);
     void BlitSprite(TBitmap& ABmp, int32_t AX, int32_t AY, const TSprite& S);

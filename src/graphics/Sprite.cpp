@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one sprite file: a 4-byte header of width and height less one, then
 // one palette index a pixel, row by row.
 #include "graphics/SpriteFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite file format, shared by the game's loader and the data tools.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a stuff list into its names.
 #include "graphics/StuffListFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stuff list format: the names of a level's sprite files. Shared by the
 // game's list loader and the data tools.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stuff lists and sprite banks: reading a level's two lists of sprite file
 // names and loading the enemy, tile and hero banks from the sprite folder.
 #include "GameMain.h"

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The application object and its default error handler.
 #include "platform/Application.h"
 
+#include <cstdio>
 #include <new>
 
 namespace ulvaren {
@@ -41,6 +43,11 @@ void TApplication::HandleException(const std::exception& error)
         OnException(text);
     }
     FHost.ShowMessage(text);
+}
+
+void TApplication::Warn(const std::string& text) const
+{
+    std::fprintf(stderr, "ulvaren: %s\n", text.c_str());
 }
 
 }  // namespace ulvaren

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area's pending operations.
 #include "platform/ClientOps.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's client area has been given since it was last composed:
 // the fills and stretches of the handlers, in order. Both backends keep the
 // client area this way, so that a frame costs one copy of the frame buffer

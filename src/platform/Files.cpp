@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services over the standard library, with the name lookup that lets
 // data made on a case-blind file system with backslash separators load here.
 #include "platform/Files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: existence, read-only streams, the current directory.
 //
 // Names are taken as the game and its data files give them: a backslash

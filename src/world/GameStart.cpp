@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game start and the progression from screen to screen and level to level.
 #include "GameMain.h"
 #include "world/ScenarioFile.h"
@@ -33,9 +34,18 @@ void TForm1::GameInit()
     FActiveEnemys = 0;
     FCnt = 0.0;
 
+    // Without a sprite folder the sprites are looked up in the game folder;
+    // a game folder that has neither plays in black, so say where to look.
+    if (!DirectoryExists("SPRITES.NEW")) {
+        Application().Warn("sprite folder SPRITES.NEW not found in " + GetCurrentDir() +
+                           "; the sprites are looked for in that folder itself");
+    }
     LoadStuffs(LevelName(1));
 
     if (!FileExists("LEVEL1.SF!")) {
+        // The box names the file only; where it was looked for helps whoever
+        // started the game from a terminal.
+        Application().Warn("LEVEL1.SF! not found in the game folder " + GetCurrentDir());
         Application().ShowMessagePos("File LEVEL1.SF! not found", -1, -1);
         Application().Terminate();
         return;

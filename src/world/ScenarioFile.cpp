@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading scenario files: one screen record at a time for the game, a whole
 // file with every fault for the tools.
 #include "world/ScenarioFile.h"

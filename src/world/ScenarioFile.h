@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenario file format: one level's screens, read front to back. Shared by
 // the game's screen loader and the data tools, so the two can never disagree
 // on what a good file is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-replay end to end, in-process: the trace of each event, the end of
 // the application, message boxes against error reports, and the pictures.
 #include "ImageFile.h"
@@ -338,7 +339,7 @@ TEST(ReplayPictures, ShotsShowTheWindowAndTheFullScreenWithItsBars)
     EXPECT_EQ(PixelAt(full, 400, 50 + 150), picture);
 }
 
-TEST(ReplayPictures, TitlePictureIsLookedForInTheStartFolderOnly)
+TEST(ReplayPictures, TitlePictureFollowsTheStartFolder)
 {
     TempDir game;
     TempDir start;

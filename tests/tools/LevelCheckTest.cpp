@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-level check: each kind of finding on a small game folder, with its
 // severity, and the exit status that follows from it.
 #include "LevelFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: temporary folders, data file writers and the headless form.
 #include "GameHarness.h"
 

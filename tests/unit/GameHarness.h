@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game form on the headless backend, in folders the test makes, and small
 // writers for the data files the tests need.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette, the sprite file loader and the blitter.
 #include "GameHarness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenario file reader on its own: good files and each fault it finds,
 // with the file, screen and field it names.
 #include "GameHarness.h"

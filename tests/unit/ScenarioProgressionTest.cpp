@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game start and the way from screen to screen and level to level, in game
 // folders the tests make; damaged screen records reach the player as a message
 // and the game goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stuff lists and the sprite banks they fill: the list rules, the capacity
 // limits, and which slots a level's load replaces.
 #include "GameHarness.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The code the data tools share, built once whichever tool asks first.
 if(NOT TARGET ulvaren_imagefile)
   add_subdirectory(${CMAKE_CURRENT_LIST_DIR} ${CMAKE_BINARY_DIR}/tools/common)

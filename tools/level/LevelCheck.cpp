@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder check: the scenario files through the game's own reader, the
 // lists through the game's own parser, sprites through the game's own loader
 // and enemy floors through the game's own collision query, with the banks

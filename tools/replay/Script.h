@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script: one input event or picture request a line, read whole
 // before anything is played, so a malformed script plays nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's event loop: window and key events, paint requests
 // and the tick timers, one handler at a time on this one thread. The loop
 // sleeps in the window system's wait until the next tick is due; it never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's window: its settings, full screen, the message box
 // and where the executable lives.
 #include "platform/sdl/SdlHost.h"

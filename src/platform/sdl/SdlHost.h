@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend: one window with a renderer, its event loop and the
 // tick timers, on SDL. This header shows nothing of SDL, so the program entry
 // and the tools can make the backend without seeing the library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area kept as a short list of operations and replayed on the
 // renderer at every present.
 #include "platform/sdl/SdlPresenter.h"

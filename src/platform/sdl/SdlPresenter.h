@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's client area shows: the fills and the stretched frame of
 // the handler that ran last, composed on the renderer and presented once the
 // handler has returned. After a present the renderer's back buffer is
