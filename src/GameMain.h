@@ -122,6 +122,8 @@ private:
     PGameField FGameField;
     TArray<PEnemy, 1, MaxEnemys> FObjEnemy;
     std::unique_ptr<TFileStream> FScenario;
+    // Faults met while a level's lists and sprites load, reported together.
+    std::vector<std::string> FLoadFaults;
 
     void RenderTitle();
     void TitleTick();
@@ -135,6 +137,10 @@ private:
     void LoadEnemySprites();
     void LoadStuffList(const std::string& AFile, TNameArray AArr, uint8_t& ACount);
     void LoadStuffs(const std::string& AName);
+    // Loads one slot of a bank; a fault is kept in FLoadFaults, not raised.
+    void LoadBankSprite(const std::string& AFile, TSprite& S);
+    // Shows the faults kept during a load in one error report, and forgets them.
+    void ReportLoadFaults();
     void RenderBackground();
     void LoadScreen();
     void RenderFrame();
@@ -159,6 +165,9 @@ private:
     // Closes the used-up level and opens the next one; false when the game
     // has ended instead (no further level, or the last possible one done).
     bool OpenNextLevel();
+    // Opens a level's scenario file as FScenario; when it cannot be opened,
+    // reports why, ends the application and returns false.
+    bool OpenLevelFile(const std::string& AName);
     // The hero standing at the start of a level, facing forward.
     void ResetHeroForLevel();
     // Replaces the current screen with the next record of FScenario.

@@ -21,6 +21,14 @@ namespace ulvaren {
 // The names of the list whose bytes are given, in order.
 std::vector<std::string> SplitStuffList(std::string_view bytes);
 
+// A name holding a byte below 0x20 or 0x7F names no file a list could mean:
+// the file services would cut it at a zero byte and load another file. The
+// first such byte, or -1.
+int ControlByteIn(std::string_view name);
+
+// The name as a message can show it: control bytes written as \xNN.
+std::string PrintableName(std::string_view name);
+
 // Stores the names of the list in items[0] to items[capacity - 1], in order,
 // and returns how many there are. A name that finds every entry taken raises
 // the range error; the names stored before it stay stored. Allocates nothing

@@ -50,7 +50,9 @@ void TForm1::GameInit()
         Application().Terminate();
         return;
     }
-    FScenario = std::make_unique<TFileStream>("LEVEL1.SF!");
+    if (!OpenLevelFile("LEVEL1.SF!")) {
+        return;
+    }
     try {
         LoadScreen();
     } catch (...) {
@@ -62,14 +64,40 @@ void TForm1::GameInit()
     FLoaded = true;
 }
 
+bool TForm1::OpenLevelFile(const std::string& AName)
+{
+    try {
+        FScenario = std::make_unique<TFileStream>(AName);
+        return true;
+    } catch (const Exception& error) {
+        // A level that is there but cannot be read can be neither played nor
+        // passed over as if the game were won: the game ends, saying why.
+        FScenario.reset();
+        Application().HandleException(error);
+        Application().Terminate();
+        return false;
+    }
+}
+
 void TForm1::LoadScreen()
 {
     // After the last level there is nothing left to read, whoever asks.
     if (!FScenario) {
         return;
     }
-    if (FScenario->Position() >= FScenario->Size() && !OpenNextLevel()) {
-        return;
+    // A level ends where no whole tile map is left. Bytes short of one would
+    // make a screen without floor, certain death; they are reported instead,
+    // and so is a level file that holds no screen at all, once a level
+    // change has opened it.
+    bool opened = false;
+    while (!TileMapFits(*FScenario)) {
+        if (opened || FScenario->Position() < FScenario->Size()) {
+            Application().HandleException(EScenarioError(TileMapCutShort(*FScenario)));
+        }
+        if (!OpenNextLevel()) {
+            return;
+        }
+        opened = true;
     }
     ReadNextScreen();
 }
@@ -90,7 +118,9 @@ bool TForm1::OpenNextLevel()
         FQuit = true;
         return false;
     }
-    FScenario = std::make_unique<TFileStream>(SName);
+    if (!OpenLevelFile(SName)) {
+        return false;
+    }
     ResetHeroForLevel();
     LoadStuffs(LevelName(FSceNum));
     return true;

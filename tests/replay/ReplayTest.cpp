@@ -237,7 +237,8 @@ TEST(ReplayEvents, DamagedLevelIsReportedAsAnErrorAndPlayGoesOn)
 {
     TempDir dir;
     WritePlayLevel(dir, {});
-    dir.Write("LEVEL1.SF!", std::vector<uint8_t>(30, 1));
+    // A whole tile map, then nothing: the record is cut short before its count.
+    dir.Write("LEVEL1.SF!", std::vector<uint8_t>(80, 1));
     const ReplayOutcome run = Replay(dir.Path(), "down Enter\ntick\nup Enter\ntick\n");
     ASSERT_EQ(run.Status, 0) << run.Err;
     ASSERT_EQ(run.Lines.size(), 5U);
