@@ -36,6 +36,12 @@ void TClientOps::Erase(std::size_t index)
     --FCount;
 }
 
+bool TClientOps::SameAs(const TClientOps& other) const
+{
+    return FCount == other.FCount && std::equal(FOps.begin(), FOps.begin() + static_cast<std::ptrdiff_t>(FCount),
+                                                other.FOps.begin());
+}
+
 std::size_t TClientOps::LastStretch() const
 {
     for (std::size_t i = FCount; i > 0; --i) {

@@ -76,6 +76,7 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             PaintPending = true;
+            Presenter->Invalidate();
             break;
         default:
             break;

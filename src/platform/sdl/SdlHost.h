@@ -47,6 +47,9 @@ public:
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
 
+    // How frames reach the screen on this machine: "surface" or "renderer".
+    [[nodiscard]] std::string PresentPathName() const;
+
 private:
     std::unique_ptr<Impl> FImpl;
 };
