@@ -5,7 +5,9 @@
 
 #include "platform/Bitmap.h"
 
+#ifndef ULVAREN_NO_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -77,6 +79,13 @@ void WritePpm(const std::string& fileName, const TRgbImage& image)
     }
 }
 
+#ifdef ULVAREN_NO_PNG
+// Builds without libpng (the browser's) still write and read PPM.
+[[noreturn]] void WritePng(const std::string& fileName, const TRgbImage& /*image*/)
+{
+    Fail(fileName, "PNG is not available in this build; use .ppm");
+}
+#else
 void WritePng(const std::string& fileName, const TRgbImage& image)
 {
     // libpng's writer wants the colour and alpha interleaved.
@@ -102,6 +111,7 @@ void WritePng(const std::string& fileName, const TRgbImage& image)
         Fail(fileName, "cannot be written: " + fault);
     }
 }
+#endif
 
 // Skips blanks and comment lines between the fields of a PPM header.
 void SkipPpmSpace(std::FILE* file)
@@ -163,6 +173,12 @@ TRgbImage ReadPpm(const std::string& fileName, std::FILE* file)
     return image;
 }
 
+#ifdef ULVAREN_NO_PNG
+[[noreturn]] TRgbImage ReadPng(const std::string& fileName)
+{
+    Fail(fileName, "PNG is not available in this build; use .ppm");
+}
+#else
 TRgbImage ReadPng(const std::string& fileName)
 {
     png_image png{};
@@ -201,6 +217,7 @@ TRgbImage ReadPng(const std::string& fileName)
     }
     return image;
 }
+#endif
 
 }  // namespace
 
