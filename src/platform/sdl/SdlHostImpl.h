@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ struct SdlHost::Impl {
     bool Closed = false;
     bool PaintPending = false;
     std::vector<TickPacer> Pacers;
+    std::function<void(bool drawn)> PresentObserver;
 
     // Window (SdlHost.cpp).
     void Show();
