@@ -65,6 +65,7 @@ public:
     {
         if (drawn && FFirstFrameMs < 0) {
             FFirstFrameMs = MillisecondsSinceProcessStart();
+            FFirstFrameCpuMs = CpuSeconds() * 1e3;
         }
         PhaseFigures* figures = Current();
         if (figures != nullptr) {
@@ -74,6 +75,7 @@ public:
 
     void BeforeTick(TForm1& form)
     {
+        FTickStartUs = NowMicros();
         ++FTicks;
         if (FTicks == 1 && FOptions.Fullscreen) {
             Press(form, vk::Return, TShiftState{false, false, true});
@@ -85,7 +87,8 @@ public:
 
     void AfterTick(TApplication& application)
     {
-        const int64_t now = NowMicros();
+        // A tick is timed from when it came, not from when its handler returned.
+        const int64_t now = FTickStartUs;
         switch (FPhase) {
         case Phase::Settling:
             if (FTicks >= SettleTicks) {
@@ -183,7 +186,9 @@ private:
     int64_t FWait = 0;
     Phase FPhase = Phase::Settling;
     int FTicks = 0;
+    int64_t FTickStartUs = 0;
     double FFirstFrameMs = -1;
+    double FFirstFrameCpuMs = -1;
     PhaseFigures FTitle;
     PhaseFigures FPlay;
 };
@@ -208,7 +213,8 @@ int GameDriver::Report(const std::string& path, int clientW, int clientH) const
         return 1;
     }
     std::printf("present path: %s, client %dx%d\n", path.c_str(), clientW, clientH);
-    std::printf("first frame: %.0f ms after the process started\n", FFirstFrameMs);
+    std::printf("first frame: %.0f ms after the process started, having used %.0f ms of processor time\n",
+                FFirstFrameMs, FFirstFrameCpuMs);
     std::printf("peak resident memory: %.1f MiB\n", static_cast<double>(PeakResidentKiB()) / 1024.0);
     PrintPhase("title", FTitle);
     PrintPhase("play", FPlay);
