@@ -239,6 +239,11 @@ std::string SdlHost::PresentPathName() const
     return FImpl->Presenter->PathName();
 }
 
+void SdlHost::SetPresentObserver(std::function<void(bool drawn)> observer)
+{
+    FImpl->PresentObserver = std::move(observer);
+}
+
 SDL_Rect SdlHost::Impl::ScreenBounds() const
 {
     const int display = std::max(SDL_GetWindowDisplayIndex(Window.get()), 0);
@@ -344,7 +349,10 @@ void SdlHost::Impl::LeaveFullscreen()
 void SdlHost::Impl::PresentIfDirty()
 {
     if (Shown && Presenter->Dirty()) {
-        Presenter->Present();
+        const bool drawn = Presenter->Present();
+        if (PresentObserver) {
+            PresentObserver(drawn);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
 
     // How frames reach the screen on this machine: "surface" or "renderer".
     [[nodiscard]] std::string PresentPathName() const;
+    // For measuring tools: told after every present a handler asked for
+    // whether the screen was drawn (true) or already showed the frame.
+    void SetPresentObserver(std::function<void(bool drawn)> observer);
 
 private:
     std::unique_ptr<Impl> FImpl;

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ struct SdlHost::Impl {
     bool Closed = false;
     bool PaintPending = false;
     std::vector<TickPacer> Pacers;
+    std::function<void(bool drawn)> PresentObserver;
 
     // Window (SdlHost.cpp).
     void Show();
