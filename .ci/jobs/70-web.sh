@@ -10,7 +10,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(emscripten chromium)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
-apt-get install -y "${packages[@]}" >/dev/null
+apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null
 echo "web: packages took $((SECONDS - start)) s"
 
 step=$SECONDS

@@ -163,3 +163,69 @@ test('a game folder without LEVEL1.SF! shows its message in the dialog', async (
   await waitFor('the end of the game', (s) => s === null);
   rmSync(folder, { recursive: true, force: true });
 });
+
+test('Alt+Enter and the page\'s button switch to the browser\'s full screen with the letterbox, and back', async () => {
+  await page.click('#again');
+  await waitFor('the episode again', (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { width: canvas.width, height: canvas.height, screen: [screen.width, screen.height] };
+  });
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await tap('Enter');
+    await page.keyboard.up('Alt');
+  };
+  // The client area's size and the picture's rectangle in full screen.
+  const letterbox = (cw, ch) => {
+    const scale = Math.min(cw / 320, ch / 200);
+    const w = Math.trunc(320 * scale);
+    const h = Math.trunc(200 * scale);
+    return { left: Math.trunc((cw - w) / 2), top: Math.trunc((ch - h) / 2), w, h };
+  };
+  const barsAreBlack = async (box, cw, ch) => page.evaluate(([b, width, height]) => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const inside = x >= b.left && x < b.left + b.w && y >= b.top && y < b.top + b.h;
+        const i = (y * width + x) * 4;
+        if (!inside && pixels[i] + pixels[i + 1] + pixels[i + 2] > 0) return false;
+      }
+    }
+    return true;
+  }, [box, cw, ch]);
+
+  for (const enter of [altEnter, () => page.click('#fullscreen')]) {
+    await enter();
+    await waitFor('full screen', (s) => s && s.FFullscreen);
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.waitForTimeout(100);
+    const full = await look();
+    assert.deepEqual([full.width, full.height], full.screen);
+    assert.ok(await barsAreBlack(letterbox(full.width, full.height), full.width, full.height));
+
+    await altEnter();
+    await waitFor('the window again', (s) => s && !s.FFullscreen);
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    const windowed = await look();
+    assert.deepEqual([windowed.width, windowed.height], [640, 400]);
+  }
+  // Leaving by the browser's own means takes the game along.
+  await page.click('#fullscreen');
+  await waitFor('full screen', (s) => s && s.FFullscreen);
+  await page.evaluate(() => document.exitFullscreen());
+  await waitFor('the game to leave full screen too', (s) => s && !s.FFullscreen);
+});
+
+test('once loaded, the page starts again without a network', async () => {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => window.ulvaren && window.ulvaren.running(), null, { timeout: 30000 });
+    await waitFor('the title', (s) => s && s.FState === 'gsTitle');
+  } finally {
+    await context.setOffline(false);
+  }
+});
