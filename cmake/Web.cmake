@@ -2,6 +2,10 @@
 # its page (web/), and the replay runner as ulvaren-replay.js for Node, with
 # the native runner's command line and the host's files.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# Errors in the data are exceptions that the platform's handler catches and
+# reports; Emscripten catches none unless asked to.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 add_subdirectory(src)
 add_subdirectory(tools/replay)

@@ -67,7 +67,6 @@ var Module = (function () {
     closeMessage() { if (dialog.open) dialog.close(); },
     gameRunning(on) {
       running = on;
-      again.hidden = on;
       setStatus(on ? 'Playing. Keys below; the game needs no click first.' : 'The game has ended.');
       if (on) document.activeElement && document.activeElement.blur && document.activeElement.blur();
     },
@@ -80,7 +79,10 @@ var Module = (function () {
     event.currentTarget.blur();
     if (host && running) Module._ulvaren_toggle_fullscreen(host);
   });
-  again.addEventListener('click', () => start('/game'));
+  again.addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    start('/game');
+  });
 
   function start(folder) {
     if (!host) return;

@@ -23,7 +23,18 @@ step=$SECONDS
 build/bin/ulvaren-replay --game-dir build/bin --trace build-web/solution.native.trace data/solution.rep
 node build-web/bin/ulvaren-replay.js --game-dir build/bin --trace build-web/solution.node.trace data/solution.rep
 cmp build-web/solution.native.trace build-web/solution.node.trace
-echo "web: the Node trace of the solution equals the desktop's ($(wc -l <build-web/solution.node.trace) lines, $((SECONDS - step)) s)"
+echo "web: the Node trace of the solution equals the desktop's ($(wc -l <build-web/solution.node.trace) lines)"
+# A damaged first level: both builds report the same error the same way.
+damaged=build-web/damaged
+rm -rf "$damaged" && mkdir -p "$damaged"
+cp -r build/bin/LEVEL* build/bin/VORNACK.PIC build/bin/SPRITES.NEW "$damaged/"
+head -c 50 build/bin/LEVEL1.SF! >"$damaged/LEVEL1.SF!"
+printf 'tick 3\ndown Enter\ntick 2\nup Enter\ntick 5\n' >build-web/damaged.rep
+build/bin/ulvaren-replay --game-dir "$damaged" --trace build-web/damaged.native.trace build-web/damaged.rep
+node build-web/bin/ulvaren-replay.js --game-dir "$damaged" --trace build-web/damaged.node.trace build-web/damaged.rep
+grep -q '"errors":\["LEVEL1.SF!: ' build-web/damaged.native.trace
+cmp build-web/damaged.native.trace build-web/damaged.node.trace
+echo "web: so does the trace of a damaged level ($((SECONDS - step)) s)"
 
 step=$SECONDS
 (cd web/tests && npm ci --no-audit --no-fund >/dev/null)

@@ -150,23 +150,69 @@ test('Enter starts the game, Right moves the hero, Escape ends the game', async 
   assert.equal(await page.evaluate(() => window.ulvaren.running()), false);
 });
 
-test('a game folder without LEVEL1.SF! shows its message in the dialog', async () => {
-  // A folder with the title picture alone, chosen with the page's picker.
-  const folder = mkdtempSync(join(tmpdir(), 'ulvaren-folder-'));
-  copyFileSync(join(gameDir, 'VORNACK.PIC'), join(folder, 'VORNACK.PIC'));
-  await page.setInputFiles('#folder', folder);
-  await waitFor('the opened game', (s) => s && s.FState === 'gsTitle');
-  await tap('Enter');
-  await page.waitForFunction(() => window.ulvaren.message() !== null, null, { timeout: 15000 });
-  assert.equal(await page.evaluate(() => window.ulvaren.message()), 'File LEVEL1.SF! not found');
-  await page.click('#message-ok');
+test('opened game folders with faults show their messages in the dialog', async () => {
+  const cases = [
+    { what: 'no LEVEL1.SF!', level: null, message: (text) => text === 'File LEVEL1.SF! not found' },
+    { what: 'a LEVEL1.SF! cut short', level: 50, message: (text) => text.startsWith('LEVEL1.SF!: ') },
+  ];
+  for (const c of cases) {
+    // Chosen with the page's folder picker, as a player would.
+    const folder = mkdtempSync(join(tmpdir(), 'ulvaren-folder-'));
+    copyFileSync(join(gameDir, 'VORNACK.PIC'), join(folder, 'VORNACK.PIC'));
+    if (c.level !== null) {
+      for (const list of ['LEVEL1.STF', 'LEVEL1.ITM']) copyFileSync(join(gameDir, list), join(folder, list));
+      writeFileSync(join(folder, 'LEVEL1.SF!'), readFileSync(join(gameDir, 'LEVEL1.SF!')).subarray(0, c.level));
+    }
+    await page.setInputFiles('#folder', folder);
+    await waitFor(`the game with ${c.what}`, (s) => s && s.FState === 'gsTitle');
+    await tap('Enter');
+    await page.waitForFunction(() => window.ulvaren.message() !== null, null, { timeout: 15000 });
+    const text = await page.evaluate(() => window.ulvaren.message());
+    assert.ok(c.message(text), `${c.what}: "${text}"`);
+    await page.click('#message-ok');
+    rmSync(folder, { recursive: true, force: true });
+  }
+  // The damaged level's game goes on, as on the desktop; the page's button
+  // leaves it for the bundled episode.
+  await page.click('#again');
+  await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
+});
+
+test('a gamepad starts the game, walks, jumps and ends it', async () => {
+  // A pad the test holds the buttons of, in the browser's standard layout.
+  await page.evaluate(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { buttons, axes: [0, 0, 0, 0], connected: true, mapping: 'standard', index: 0, id: 'test pad' };
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [window.testPad] });
+  });
+  const hold = (button, pressed) => page.evaluate(([b, p]) => { window.testPad.buttons[b].pressed = p; }, [button, pressed]);
+  const press = async (button) => {
+    await hold(button, true);
+    await page.waitForTimeout(120);
+    await hold(button, false);
+  };
+  const start = 9;
+  const back = 8;
+  const a = 0;
+  const right = 15;
+
+  await press(start);
+  const started = await waitFor('play', (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
+  await hold(right, true);
+  await waitFor('the hero to walk right', (s) => s && s.FX >= started.FX + 10);
+  await hold(right, false);
+  await hold(a, true);
+  await waitFor('a jump', (s) => s && s.FHeroJump);
+  await hold(a, false);
+  await press(back);
   await waitFor('the end of the game', (s) => s === null);
-  rmSync(folder, { recursive: true, force: true });
+
+  await page.evaluate(() => { delete navigator.getGamepads; });
+  await page.click('#again');
 });
 
 test('Alt+Enter and the page\'s button switch to the browser\'s full screen with the letterbox, and back', async () => {
-  await page.click('#again');
-  await waitFor('the episode again', (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
+  await waitFor('the settled title', (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
   const look = () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
     return { width: canvas.width, height: canvas.height, screen: [screen.width, screen.height] };
