@@ -32,6 +32,9 @@ bool SdlHost::Impl::Ended(const TApplication& application) const
 void SdlHost::Impl::Run(TApplication& application, TForm& form)
 {
     Show();
+    if (Settings.Fullscreen) {
+        StartFullscreen(form);
+    }
     SDL_Event event;
     while (!Ended(application)) {
         while (!Ended(application) && SDL_PollEvent(&event) != 0) {
@@ -56,6 +59,16 @@ void SdlHost::Impl::Run(TApplication& application, TForm& form)
             Handle(event, form);
         }
     }
+}
+
+// Full screen from the start is the player's own Alt+Enter, given the moment
+// the window is up: the form saves the centred window to come back to, and
+// Alt+Enter leads back to it as at any other time.
+void SdlHost::Impl::StartFullscreen(TForm& form)
+{
+    uint16_t key = vk::Return;
+    form.DoKeyDown(key, TShiftState{false, false, true});
+    PresentIfDirty();
 }
 
 void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)

@@ -23,7 +23,7 @@ class SdlHost final : public IHost {
 public:
     // Starts SDL's video and makes the window, hidden until the event loop
     // runs. Raises ESdlError, with SDL's reason, when there is no display.
-    static std::unique_ptr<SdlHost> Create();
+    static std::unique_ptr<SdlHost> Create(const TWindowSettings& settings = {});
 
     explicit SdlHost(std::unique_ptr<Impl> impl);
     SdlHost(const SdlHost&) = delete;
@@ -45,6 +45,7 @@ public:
     void Run(TApplication& application, TForm& mainForm) override;
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
+    [[nodiscard]] TWindowSettings WindowSettings() const override;
 
 private:
     std::unique_ptr<Impl> FImpl;

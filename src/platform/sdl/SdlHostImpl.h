@@ -44,6 +44,7 @@ struct SdlHost::Impl {
     WindowPtr Window;
     std::unique_ptr<SdlPresenter> Presenter;
     std::string ExeName;
+    TWindowSettings Settings;
 
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     TPosition Position = TPosition::poDesigned;
@@ -69,6 +70,7 @@ struct SdlHost::Impl {
 
     // Event loop (SdlEventLoop.cpp).
     void Run(TApplication& application, TForm& form);
+    void StartFullscreen(TForm& form);
     [[nodiscard]] bool Ended(const TApplication& application) const;
     void Handle(const SDL_Event& event, TForm& form);
     void HandleKey(const SDL_KeyboardEvent& event, TForm& form);
