@@ -185,6 +185,32 @@ retry 50 0.1 geometry_is "$window" "$(centred_rect 960 600)" ||
     fail "--scale 3, back from full screen: window at $X $Y ${WIDTH}x${HEIGHT}"
 "$check" close "$window" && expect_clean_exit "closing the window after --scale 3"
 
+# --- pause: caught in the middle of the fade, the title stands still under the
+# caption "Ulvaren (paused)"; a start key pressed meanwhile is not seen, and
+# once the pause key is pressed again the fade goes on to its end.
+caption_is() {
+    [ "$(xdotool getwindowname "$window")" = "$1" ]
+}
+start_game "$game"
+geometry "$window"
+sleep 0.6
+xdotool key Pause
+retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the caption is \"$(xdotool getwindowname "$window")\""
+screenshot "$work/paused1.ppm" || fail "pause: no screenshot"
+xdotool keydown space
+sleep 0.2
+xdotool keyup space
+sleep 1.5
+screenshot "$work/paused2.ppm" || fail "pause: no screenshot"
+cmp -s "$work/paused1.ppm" "$work/paused2.ppm" || fail "pause: the picture changed while paused"
+xdotool key Pause
+retry 20 0.1 caption_is "Ulvaren" || fail "resumed: the caption is \"$(xdotool getwindowname "$window")\""
+sleep 2.2
+retry 5 0.5 windowed_ok || fail "resumed: the title did not fade in to the end"
+[ "$(xwininfo -root -children | grep -c '"Ulvaren":')" -eq 1 ] ||
+    fail "a start key pressed while paused started the game"
+"$check" close "$window" && expect_clean_exit "closing the window after a pause"
+
 # A start key (held past a tick: a shorter tap may fall between two ticks)
 # finds no first level: a box titled Ulvaren says so, and once it is closed
 # with its OK button the program ends.

@@ -56,6 +56,7 @@ struct SdlHost::Impl {
     bool Shown = false;
     bool Closed = false;
     bool PaintPending = false;
+    bool Paused = false;
     std::vector<TickPacer> Pacers;
 
     // Window (SdlHost.cpp).
@@ -77,6 +78,11 @@ struct SdlHost::Impl {
     void SyncPacers(const TForm& form, int64_t nowUs);
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitTimeoutMs(const TForm& form);
+
+    // Pause (SdlPause.cpp). True when the pause control takes the key event
+    // and the form must not see it.
+    bool TakePauseKey(uint16_t key, bool down, bool repeat, TForm& form);
+    void PaintWhilePaused();
 };
 
 // Microseconds of a monotonic clock.
