@@ -80,13 +80,14 @@ SdlVideo::~SdlVideo()
     SDL_Quit();
 }
 
-std::unique_ptr<SdlHost> SdlHost::Create()
+std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings)
 {
     auto impl = std::make_unique<Impl>();
+    impl->Settings = settings;
     impl->Video = std::make_unique<SdlVideo>();
     impl->Text = CreateTextRenderer();
-    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 400,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320 * settings.Scale,
+                                        200 * settings.Scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl->Window) {
         throw ESdlError(SdlReason("Cannot make the window"));
     }
@@ -242,6 +243,11 @@ std::string SdlHost::PresentPathName() const
 void SdlHost::SetPresentObserver(std::function<void(bool drawn)> observer)
 {
     FImpl->PresentObserver = std::move(observer);
+}
+
+TWindowSettings SdlHost::WindowSettings() const
+{
+    return FImpl->Settings;
 }
 
 SDL_Rect SdlHost::Impl::ScreenBounds() const

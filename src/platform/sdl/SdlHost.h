@@ -25,7 +25,7 @@ class SdlHost final : public IHost {
 public:
     // Starts SDL's video and makes the window, hidden until the event loop
     // runs. Raises ESdlError, with SDL's reason, when there is no display.
-    static std::unique_ptr<SdlHost> Create();
+    static std::unique_ptr<SdlHost> Create(const TWindowSettings& settings = {});
 
     explicit SdlHost(std::unique_ptr<Impl> impl);
     SdlHost(const SdlHost&) = delete;
@@ -47,6 +47,7 @@ public:
     void Run(TApplication& application, TForm& mainForm) override;
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
+    [[nodiscard]] TWindowSettings WindowSettings() const override;
 
     // How frames reach the screen on this machine: "surface" or "renderer".
     [[nodiscard]] std::string PresentPathName() const;
