@@ -77,6 +77,10 @@ public:
     void FormPaint(TObject& sender);
     void Timer1Timer(TObject& sender);
 
+    // The level a game starts at; 1 unless the program was told otherwise.
+    // Only the start changes: the game goes on from there level by level.
+    void SetStartLevel(uint8_t level) { FStartLevel = level; }
+
 private:
     friend struct TForm1Probe;
 
@@ -121,6 +125,7 @@ private:
     PGameField FGameField;
     TArray<PEnemy, 1, MaxEnemys> FObjEnemy;
     std::unique_ptr<TFileStream> FScenario;
+    uint8_t FStartLevel = 1;
 
     void RenderTitle();
     void TitleTick();

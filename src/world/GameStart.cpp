@@ -18,7 +18,7 @@ void TForm1::GameInit()
 
     FHeroSpeed = 1;
     FEnemySpeed = 1;
-    FSceNum = 1;
+    FSceNum = FStartLevel;
     FLoaded = false;
 
     FreeEnemies();
@@ -33,14 +33,15 @@ void TForm1::GameInit()
     FActiveEnemys = 0;
     FCnt = 0.0;
 
-    LoadStuffs(LevelName(1));
+    LoadStuffs(LevelName(FSceNum));
 
-    if (!FileExists("LEVEL1.SF!")) {
-        Application().ShowMessagePos("File LEVEL1.SF! not found", -1, -1);
+    const std::string SName = LevelName(FSceNum) + ".SF!";
+    if (!FileExists(SName)) {
+        Application().ShowMessagePos("File " + SName + " not found", -1, -1);
         Application().Terminate();
         return;
     }
-    FScenario = std::make_unique<TFileStream>("LEVEL1.SF!");
+    FScenario = std::make_unique<TFileStream>(SName);
     try {
         LoadScreen();
     } catch (...) {
