@@ -78,6 +78,10 @@ public:
     void FormPaint(TObject& sender);
     void Timer1Timer(TObject& sender);
 
+    // The level a game starts at; 1 unless the program was told otherwise.
+    // Only the start changes: the game goes on from there level by level.
+    void SetStartLevel(uint8_t level) { FStartLevel = level; }
+
 private:
     friend struct TForm1Probe;
 
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<TFileStream> FScenario;
     // Faults met while a level's lists and sprites load, reported together.
     std::vector<std::string> FLoadFaults;
+    uint8_t FStartLevel = 1;
 
     void RenderTitle();
     void TitleTick();

@@ -3,6 +3,7 @@
 // backend, ends it on request, and reports errors that escape a handler.
 #pragma once
 
+#include "platform/EventHook.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ulvaren {
 
@@ -75,10 +77,24 @@ public:
 
     IHost& Host() { return FHost; }
 
+    // Hooks see the backend's events in the order they were added; they are
+    // not owned and must outlive the event loop.
+    void AddEventHook(IEventHook& hook) { FHooks.push_back(&hook); }
+    // For the form: what the hooks make of an event of the backend.
+    [[nodiscard]] bool AdmitKey(uint16_t key, TShiftState shift, bool down);
+    [[nodiscard]] bool AdmitPaint();
+    [[nodiscard]] bool TakeTick(TForm& form, TTimer& timer);
+    void Delivered(TFormEventKind kind, uint16_t key, TShiftState shift);
+    // For the backend: the player closed the window. The hooks are told once,
+    // then the application ends.
+    void WindowClosed();
+
 private:
     IHost& FHost;
     std::unique_ptr<TForm> FMainForm;
     bool FTerminated = false;
+    bool FClosed = false;
+    std::vector<IEventHook*> FHooks;
 };
 
 }  // namespace ulvaren

@@ -19,7 +19,7 @@ void TForm1::GameInit()
 
     FHeroSpeed = 1;
     FEnemySpeed = 1;
-    FSceNum = 1;
+    FSceNum = FStartLevel;
     FLoaded = false;
 
     FreeEnemies();
@@ -40,17 +40,18 @@ void TForm1::GameInit()
         Application().Warn("sprite folder SPRITES.NEW not found in " + GetCurrentDir() +
                            "; the sprites are looked for in that folder itself");
     }
-    LoadStuffs(LevelName(1));
+    LoadStuffs(LevelName(FSceNum));
 
-    if (!FileExists("LEVEL1.SF!")) {
+    const std::string SName = LevelName(FSceNum) + ".SF!";
+    if (!FileExists(SName)) {
         // The box names the file only; where it was looked for helps whoever
         // started the game from a terminal.
-        Application().Warn("LEVEL1.SF! not found in the game folder " + GetCurrentDir());
-        Application().ShowMessagePos("File LEVEL1.SF! not found", -1, -1);
+        Application().Warn(SName + " not found in the game folder " + GetCurrentDir());
+        Application().ShowMessagePos("File " + SName + " not found", -1, -1);
         Application().Terminate();
         return;
     }
-    if (!OpenLevelFile("LEVEL1.SF!")) {
+    if (!OpenLevelFile(SName)) {
         return;
     }
     try {

@@ -136,6 +136,32 @@ TEST(ReplayEnd, MissingFirstLevelEndsAndTheRestIsIgnored)
     EXPECT_FALSE(fs::exists(dir.Path() / "late.ppm"));
 }
 
+TEST(ReplayEnd, StartLevelComesFromTheCommandLine)
+{
+    TempDir dir;
+    WritePlayLevel(dir, {});
+    fs::copy_file(dir.Path() / "LEVEL1.SF!", dir.Path() / "LEVEL3.SF!");
+    struct Case {
+        const char* Level;
+        std::vector<std::string> Messages;
+        bool Loaded;
+    };
+    const Case cases[] = {
+        {"3", {}, true},
+        {"2", {"File LEVEL2.SF! not found"}, false},
+    };
+    for (const Case& c : cases) {
+        const ReplayOutcome run = Replay(dir.Path(), "down Enter\ntick\n", {"--level", c.Level});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        ASSERT_EQ(run.Lines.size(), 3U);
+        const Json& started = run.Lines[2];
+        EXPECT_EQ(Texts(started["msgs"]), c.Messages) << c.Level;
+        EXPECT_EQ(started["FSceNum"].Int(), std::stoi(c.Level));
+        EXPECT_EQ(started["FLoaded"].Bool, c.Loaded) << c.Level;
+        EXPECT_EQ(started["ended"].Bool, !c.Loaded) << c.Level;
+    }
+}
+
 TEST(ReplayEnd, EscapeDuringPlayEndsOnTheNextTick)
 {
     TempDir dir;

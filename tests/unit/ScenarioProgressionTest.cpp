@@ -88,6 +88,53 @@ TEST(GameStart, ResetsTheGameInTheProgramFolder)
     EXPECT_FALSE(e.EDead);
 }
 
+// A game told to start at another level starts there as at level 1 and goes
+// on level by level; a missing start level is reported under its own name.
+TEST(GameStart, StartsAtTheChosenLevel)
+{
+    struct Case {
+        uint8_t Start;
+        std::vector<std::string> Messages;  // at game start
+        uint8_t FirstMark;                   // 0: no screen loaded
+        uint8_t NextMark;                    // after the first level's one screen
+        std::vector<std::string> NextMessages;
+    };
+    const Case cases[] = {
+        {1, {}, 1, 2, {}},
+        {2, {}, 2, 3, {}},
+        {3, {}, 3, 3, {"You completed all levels!"}},
+        {4, {"File LEVEL4.SF! not found"}, 0, 0, {}},
+        {255, {"File LEVEL255.SF! not found"}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (int n = 1; n <= 3; ++n) {
+            WriteLevel(dir, n, Screen(static_cast<uint8_t>(n)));
+        }
+        dir.Write("LEVEL4.ITM", "tile4.IMG");
+        GameHarness h(dir.Path(), {}, NoText);
+        auto& p = h.P();
+        h.Form().SetStartLevel(c.Start);
+        h.StartGame();
+        EXPECT_EQ(h.Messages(), c.Messages) << +c.Start;
+        EXPECT_EQ(p.FSceNum(), c.Start);
+        EXPECT_EQ(p.FBgFiles()[1], c.Start <= 4 ? "tile" + std::to_string(c.Start) + ".IMG" : "") << +c.Start;
+        EXPECT_EQ(Mark(p), c.FirstMark) << +c.Start;
+        EXPECT_EQ(h.Ended(), c.FirstMark == 0) << +c.Start;
+        if (c.FirstMark == 0) {
+            EXPECT_FALSE(p.FLoaded()) << +c.Start;
+            continue;
+        }
+        EXPECT_TRUE(p.FLoaded()) << +c.Start;
+        EXPECT_EQ(p.FX(), 20);
+        EXPECT_EQ(p.FY(), 144);
+        h.Messages().clear();
+        p.LoadScreen();
+        EXPECT_EQ(Mark(p), c.NextMark) << +c.Start;
+        EXPECT_EQ(h.Messages(), c.NextMessages) << +c.Start;
+    }
+}
+
 TEST(ScreenProgression, ThreeEnemiesThenOne)
 {
     TempDir dir;

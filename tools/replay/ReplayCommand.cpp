@@ -47,6 +47,7 @@ int Play(const TReplayOptions& options, TConsole console)
     settings.StartDir = options.StartDir.empty() ? settings.GameDir : ExistingFolder(options.StartDir, "--start-dir");
     settings.ScreenWidth = options.ScreenWidth;
     settings.ScreenHeight = options.ScreenHeight;
+    settings.StartLevel = options.Level;
     settings.OutputDir = fs::current_path();
 
     std::vector<TCommand> commands;

@@ -51,6 +51,7 @@ void TReplayRunner::Start()
     FApp->Initialize();
     FApp->MainFormOnTaskBar = true;
     FForm = &FApp->CreateForm<TForm1>();
+    FForm->SetStartLevel(FSettings.StartLevel);
     FHost->Show();
     FStarted = true;
     Event("create", 0, false);

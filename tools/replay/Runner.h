@@ -23,6 +23,7 @@ struct TRunnerSettings {
     std::filesystem::path StartDir;  // current at start-up; GameDir when empty
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
+    uint8_t StartLevel = 1;
     // Relative picture file names are taken from here; the current directory
     // when empty (the game changes the current directory as it plays).
     std::filesystem::path OutputDir;

@@ -227,7 +227,7 @@ bool HeadlessHost::KeyUp(TApplication& application, uint16_t key)
 
 void HeadlessHost::Close(TApplication& application)
 {
-    application.Terminate();
+    application.WindowClosed();
 }
 
 }  // namespace ulvaren
