@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-sudo apt-get install -y dpkg-dev file xvfb xdotool x11-utils imagemagick >/dev/null
+sudo apt-get install -y dpkg-dev xvfb xdotool x11-utils imagemagick >/dev/null
 
 # The package is made from the tested build; its files are staged and the
 # .deb written in a folder of this job's own.

@@ -86,6 +86,10 @@ void TApplication::HandleException(const std::exception& error)
 
 void TApplication::Warn(const std::string& text) const
 {
+    if (OnWarning) {
+        OnWarning(text);
+        return;
+    }
     std::fprintf(stderr, "ulvaren: %s\n", text.c_str());
 }
 

@@ -71,6 +71,9 @@ public:
     // naming what is missing and where it was looked for: a player who
     // wonders why a picture or a text is not there finds the reason.
     void Warn(const std::string& text) const;
+    // Where Warn's lines go instead, when set: a tool that reports the same
+    // faults in its own words keeps them off standard error.
+    std::function<void(const std::string& text)> OnWarning;
     // Told the text of every error report just before its box is shown, so
     // a driver can tell error reports from the game's own boxes.
     std::function<void(const std::string& text)> OnException;

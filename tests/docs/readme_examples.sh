@@ -48,7 +48,8 @@ fi
 # The replay example must have played, not ended at once: its picture is
 # written only while the game runs.
 for made in example/hero01.IMG example/hero01M.IMG game/SPRITES.NEW/hero01.IMG 'game/LEVEL1.SF!' \
-            level1.png level1-start.png example.png trace.jsonl after-shot.png; do
+            level1.png level1-start.png example.png trace.jsonl after-shot.png tiles1.png ulvaren.gpl \
+            palette.png hero01.sheet back/hero01.IMG; do
   [ -s "$made" ] || { echo "FAIL: the examples did not make $made"; exit 1; }
 done
 echo "README examples: $runs blocks ran as written"

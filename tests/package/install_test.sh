@@ -82,10 +82,15 @@ if [ -f "$small" ] && [ -f "$large" ]; then
   [ "$diff" = "0" ] || fail "the 256 px icon is not the 32 px icon enlarged ($diff pixels differ)"
 fi
 
-for page in "$usr"/share/man/man*/*.gz; do
-  warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
-  [ -z "$warnings" ] || fail "${page#"$root"}: $warnings"
-done
+# Rendered as man would, where groff is there to do it.
+if command -v groff >/dev/null 2>&1; then
+  for page in "$usr"/share/man/man*/*.gz; do
+    warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "${page#"$root"}: $warnings"
+  done
+else
+  echo "manual pages not rendered: no groff"
+fi
 
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml

@@ -156,5 +156,23 @@ TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
     EXPECT_EQ(ReadWholeFile(err.string()), "ulvaren-replay: " + bad.string() + ": line 3: unknown command \"leap\"\n");
 }
 
+// Without any font the title texts vanish, and the game says why, once for
+// the font name, however many sizes the title asks for.
+TEST(ReplayExecutable, AMissingFontIsNamedOnce)
+{
+    TempDir dir;
+    WriteTitlePicture(dir);
+    const fs::path config = dir.Write("fonts.conf", std::string("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                                                (dir.Path() / "cache").string() +
+                                                                "</cachedir></fontconfig>\n"));
+    const fs::path script = dir.Write("title.replay", std::string("tick 70\npaint\n"));
+    const fs::path err = dir.Path() / "err.txt";
+    const std::string command = "FONTCONFIG_FILE=" + Quote(config) + " " + Quote(ULVAREN_REPLAY_EXE) +
+                                " --game-dir " + Quote(dir.Path()) + " " + Quote(script) + " 2>" + Quote(err);
+    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0);
+    EXPECT_EQ(ReadWholeFile(err.string()),
+              "ulvaren: no font for \"Arial\" found through fontconfig; texts in that font are left out\n");
+}
+
 }  // namespace
 }  // namespace ulvaren::test

@@ -20,6 +20,16 @@ std::vector<uint8_t> WithTile(int cell, uint8_t value)
     return tiles;
 }
 
+// The floor, and column `column` solid from row `top` down to the floor.
+std::vector<uint8_t> Column(int column, int top, int rows)
+{
+    std::vector<uint8_t> tiles = FloorTiles(1);
+    for (int row = top; row < top + rows; ++row) {
+        tiles[static_cast<std::size_t>(row * 10 + column)] = 1;
+    }
+    return tiles;
+}
+
 bool HasLine(const std::string& out, const std::string& prefix, const std::string& text)
 {
     std::size_t start = 0;
@@ -124,6 +134,14 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
          "enemy 1 at (100, 144): type 2 needs frames 33 to 64, LEVEL1.STF names 32; the enemy is invisible"},
         {"enemy without death frames", [](LevelFolder& f) { f.Level(1, FloorScreen(), 20); }, false,
          "type 1 needs frames 1 to 32, LEVEL1.STF names 20; when it dies it shows frame 20"},
+        {"no floor under the hero's start", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(WithTile(71, 0), {}))); },
+         false, "LEVEL1.SF!: screen 1: no floor under the hero's start at (20, 144)"},
+        {"enemy at the hero's start",
+         [](LevelFolder& f) { f.Level(2, Bytes(ScreenRecord(FloorTiles(1), {{50, 120, 1}})) + FloorScreen()); },
+         false, "LEVEL2.SF!: screen 1: enemy 1 at (50, 120) is within 40 px of the hero's start"},
+        {"exit walled off",
+         [](LevelFolder& f) { f.Level(2, FloorScreen() + Bytes(ScreenRecord(Column(9, 0, 7), {}))); }, false,
+         "LEVEL2.SF!: screen 2: the hero cannot reach the exit at x 280"},
         {"no sprite folder",
          [](LevelFolder& f) {
              for (const auto& entry : fs::directory_iterator(f.Dir.Path() / "SPRITES.NEW")) {
@@ -140,6 +158,39 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         const ToolRun r = RunLevel({"check", folder.Path()});
         EXPECT_TRUE(HasLine(r.Out, c.IsError ? "error: " : "warning: ", c.Text)) << r.Out;
         EXPECT_EQ(r.Status, c.IsError ? 1 : 0) << r.Out;
+    }
+}
+
+// The exit is judged by trying the hero's own walk and jump: what he can
+// climb or leap is no wall, what he cannot is one.
+TEST(LevelCheck, AnExitIsWalledOffOnlyWhenNoJumpGetsPast)
+{
+    std::vector<uint8_t> widePit = FloorTiles(1);
+    for (int cell = 73; cell <= 77; ++cell) {
+        widePit[static_cast<std::size_t>(cell)] = 0;
+    }
+    std::vector<uint8_t> narrowPit = FloorTiles(1);
+    narrowPit[75] = 0;
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Tiles;
+        bool WalledOff;
+    };
+    const Case cases[] = {
+        {"open floor", FloorTiles(1), false},
+        {"a step of one tile", Column(9, 6, 1), false},
+        {"a step of two tiles", Column(8, 5, 2), false},
+        {"a wall to the top", Column(9, 0, 7), true},
+        {"a wall with a gap higher than a jump", Column(8, 1, 6), true},
+        {"a pit one tile wide", narrowPit, false},
+        {"a pit five tiles wide", widePit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelFolder folder;
+        folder.Level(1, Bytes(ScreenRecord(c.Tiles, {})));
+        const ToolRun r = RunLevel({"check", folder.Path()});
+        EXPECT_EQ(HasLine(r.Out, "warning: ", "cannot reach the exit"), c.WalledOff) << r.Out;
     }
 }
 

@@ -109,5 +109,48 @@ TEST(LevelRender, FaultsExitWithOne)
     EXPECT_NE(empty.Err.find("LEVEL2.SF!: the level has no screens"), std::string::npos) << empty.Err;
 }
 
+int CountPixels(const tools::RgbaImage& image, const Rgb& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            count += PixelAt(image, x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(LevelTiles, CatalogueShowsEveryTileAndEnemyTypeWithItsNumber)
+{
+    LevelFolder folder;
+    // Two enemy types (64 frames), two tiles of which the second names no file.
+    folder.Level(1, FloorScreen(), 64, {"t1.IMG", "gone.IMG"});
+    const std::string png = (folder.Dir.Path() / "tiles.png").string();
+    const ToolRun r = RunLevel({"tiles", folder.Path(), "1", png});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "LEVEL1.ITM: 2 tiles\n"
+              "  tile 1: t1.IMG, 31x24\n"
+              "  tile 2: gone.IMG, missing or empty\n"
+              "LEVEL1.STF: 2 enemy types\n"
+              "  type 1: f1.IMG, 20x24\n"
+              "  type 2: f33.IMG, 20x24\n");
+    const tools::RgbaImage picture = tools::ReadPng(png);
+    // The one drawn tile and the two enemy frames, whole, as the game draws them.
+    EXPECT_EQ(CountPixels(picture, TileRed), 31 * 24);
+    EXPECT_EQ(CountPixels(picture, EnemyGreen), 2 * 20 * 24);
+
+    // A later level's catalogue comes from that level's own lists.
+    folder.Level(2, FloorScreen(), 32, {"t2.IMG"});
+    const ToolRun second = RunLevel({"tiles", folder.Path(), "2", png});
+    ASSERT_EQ(second.Status, 0) << second.Err;
+    EXPECT_EQ(second.Out.rfind("LEVEL2.ITM: 1 tile\n  tile 1: t2.IMG, 31x24\n", 0), 0U) << second.Out;
+
+    const ToolRun missing = RunLevel({"tiles", folder.Path() + "/none", "1", png});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Err.find("no such folder"), std::string::npos) << missing.Err;
+    EXPECT_EQ(RunLevel({"tiles", folder.Path(), "0", png}).Status, 2);
+}
+
 }  // namespace
 }  // namespace ulvaren::test

@@ -24,6 +24,9 @@ HeadlessGame::HeadlessGame(const std::string& gameDir) : FOldDir(GetCurrentDir()
     options.ExeName = (std::filesystem::path(dir) / "ulvaren").string();
     FHost = std::make_unique<HeadlessHost>(options);
     FApp = std::make_unique<TApplication>(*FHost);
+    // The check names a missing title picture or sprite folder itself; the
+    // drawing commands need neither.
+    FApp->OnWarning = [](const std::string&) {};
     SetCurrentDir(dir);
     TForm1& form = FApp->CreateForm<TForm1>();
     FProbe.emplace(TForm1Probe{form});

@@ -6,6 +6,7 @@
 #include "LevelCheck.h"
 
 #include "HeadlessGame.h"
+#include "HeroReach.h"
 #include "SpriteProbe.h"
 #include "ToolMain.h"
 #include "graphics/SpriteFile.h"
@@ -13,6 +14,7 @@
 #include "world/ScenarioFile.h"
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -24,6 +26,11 @@ constexpr int MaxLevel = 255;
 constexpr int TileSlots = 50;
 constexpr int EnemySlots = 255;
 constexpr int FramesPerType = 32;
+constexpr int HeroStartX = 20;
+constexpr int HeroStartY = 144;
+// An enemy this close to where the hero appears may reach him before the
+// player has had a chance to act.
+constexpr int StartClearance = 40;
 
 enum class SpriteState { Empty, Loaded, Missing, Damaged };
 
@@ -243,11 +250,49 @@ private:
                 Error(scenario + ": empty; the game reports it and goes on to level " + std::to_string(level + 1));
             }
         }
+        std::vector<HeroState> arrivals{HeroState{HeroStartX, HeroStartY}};
         for (std::size_t i = 0; i < contents.Screens.size(); ++i) {
             const std::string where = scenario + ": screen " + std::to_string(i + 1) + ": ";
             CheckTiles(contents.Screens[i], where, level, tileCount);
             CheckEnemies(contents.Screens[i], where, level);
+            if (i == 0) {
+                CheckHeroStart(contents.Screens[i], where);
+            }
+            arrivals = CheckExit(contents.Screens[i], where, arrivals);
         }
+    }
+
+    // Every level starts the hero standing at (20, 144) on its first screen.
+    void CheckHeroStart(const TScreenRecord& screen, const std::string& where)
+    {
+        FGame.SetField(screen.Tiles);
+        if (FGame.P().FieldItem(HeroStartX, HeroStartY + 12) == 0) {
+            Warning(where + "no floor under the hero's start at (20, 144); he falls as soon as he moves");
+        }
+        for (int i = 0; i < screen.Count && i < MaxEnemys; ++i) {
+            const TScenarioEnemy& e = screen.Enemies[static_cast<std::size_t>(i)];
+            if (std::abs(e.EX - HeroStartX) <= StartClearance && std::abs(e.EY - HeroStartY) <= StartClearance) {
+                Warning(where + "enemy " + std::to_string(i + 1) + " at (" + std::to_string(e.EX) + ", " +
+                        std::to_string(e.EY) + ") is within 40 px of the hero's start at (20, 144)");
+            }
+        }
+    }
+
+    // Whether the hero, arriving in any of the given states, can walk and jump
+    // to the right edge; the states he can leave in are where the next screen
+    // starts him. A screen he cannot leave is judged as if he arrived at the
+    // level's start height, so one wall does not hide the next.
+    std::vector<HeroState> CheckExit(const TScreenRecord& screen, const std::string& where,
+                                     const std::vector<HeroState>& arrivals)
+    {
+        const ReachResult reach = ExploreScreen(FGame, screen.Tiles, arrivals);
+        if (reach.Explored && reach.Arrivals.empty()) {
+            Warning(where + "the hero cannot reach the exit at x 280: walls or pits with no way over or round");
+        }
+        if (!reach.Explored || reach.Arrivals.empty()) {
+            return {HeroState{HeroStartX, HeroStartY}};
+        }
+        return reach.Arrivals;
     }
 
     void CheckTiles(const TScreenRecord& screen, const std::string& where, int level, int tileCount)

@@ -7,6 +7,7 @@
 #include "LevelCheck.h"
 #include "LevelRender.h"
 #include "LevelSource.h"
+#include "LevelTiles.h"
 #include "ToolMain.h"
 #include "world/ScenarioFile.h"
 
@@ -24,7 +25,8 @@ const char* const Usage =
     "  render GAMEDIR LEVEL PNG [--columns N]\n"
     "                               every screen of the level on one map sheet\n"
     "  render-screen GAMEDIR LEVEL SCREEN PNG\n"
-    "                               one screen (from 1) at twice its size\n"
+    "                               one screen (from 1) at twice its size\n"    "  tiles GAMEDIR LEVEL PNG      every tile of the level with its tile value and file,\n"
+    "                               and each enemy type's first frame with its number\n"
     "Exit status: 0 done, 1 a fault in the data, 2 a wrong command line.\n";
 
 constexpr int ScreenScale = 2;
@@ -109,6 +111,20 @@ int RenderScreen(const std::vector<std::string>& args, std::ostream& err)
     return ExitOk;
 }
 
+int Tiles(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    ExpectArgs(args, 3, 3);
+    const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
+    std::vector<std::string> warnings;
+    const TileCatalogue catalogue = RenderTileCatalogue(args[0], level, warnings);
+    WriteWarnings(warnings, err);
+    WriteImage(args[2], catalogue.Picture);
+    for (const std::string& line : catalogue.Lines) {
+        out << line << '\n';
+    }
+    return ExitOk;
+}
+
 }  // namespace
 
 int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -121,6 +137,7 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
                            {"check", false, [&](const Args& a) { return Check(a, out); }},
                            {"render", true, [&](Args a) { return Render(std::move(a), err); }},
                            {"render-screen", false, [&](const Args& a) { return RenderScreen(a, err); }},
+                           {"tiles", false, [&](const Args& a) { return Tiles(a, out, err); }},
                        });
 }
 

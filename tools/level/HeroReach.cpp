@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// A search over the hero's states, each step run by the game's own walk,
+// jump and fall, so the check agrees with play to the pixel.
+#include "HeroReach.h"
+
+#include <bit>
+#include <deque>
+#include <exception>
+#include <set>
+#include <tuple>
+
+namespace ulvaren::tools {
+
+bool operator<(const HeroState& a, const HeroState& b)
+{
+    return std::make_tuple(a.X, a.Y, a.Jump, std::bit_cast<uint64_t>(a.VelY)) <
+           std::make_tuple(b.X, b.Y, b.Jump, std::bit_cast<uint64_t>(b.VelY));
+}
+
+namespace {
+
+// A screen's walks and jumps stay far below this; a field that somehow
+// does not is left unjudged rather than searched for long.
+constexpr std::size_t MaxStates = 400000;
+// A jump can carry him a little past the left edge; much further leads
+// nowhere new.
+constexpr int32_t LeftmostX = -40;
+
+struct Keys {
+    bool Left;
+    bool Right;
+    bool Up;
+};
+constexpr std::array<Keys, 6> KeyChoices{{
+    {false, true, false}, {false, true, true}, {false, false, true},
+    {true, false, false}, {true, false, true}, {false, false, false},
+}};
+
+void Put(TForm1Probe& p, const HeroState& s)
+{
+    p.FX() = s.X;
+    p.FY() = s.Y;
+    p.FLastX() = s.X;
+    p.FLastY() = s.Y;
+    p.FHeroJump() = s.Jump;
+    p.FVelY() = s.VelY;
+    p.FDir() = DIR_FW;
+    p.FCurImg() = 1;
+    p.FHeroShoot() = false;
+    p.FHeroDead() = false;
+}
+
+// One tick with the keys held: the key dispatch's steps in its order, then
+// the hero's frame update.
+void Step(TForm1Probe& p, const Keys& keys)
+{
+    if (keys.Left) {
+        p.MoveBackward();
+    }
+    if (keys.Right) {
+        p.MoveForward();
+    }
+    if (keys.Up) {
+        p.DoJump();
+    }
+    p.DrawHeroSprites();
+}
+
+}  // namespace
+
+ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
+                          const std::vector<HeroState>& starts)
+{
+    TForm1Probe& p = game.P();
+    game.SetField(tiles);
+    // Leaving at the right edge asks for the next screen; with no scenario
+    // open nothing is loaded and the walk only puts him back at x 20.
+    p.FScenario().reset();
+    // As every game start sets it.
+    p.FHeroSpeed() = 1;
+    ReachResult result;
+    std::set<HeroState> seen(starts.begin(), starts.end());
+    std::set<HeroState> arrivals;
+    std::deque<HeroState> queue(starts.begin(), starts.end());
+    while (!queue.empty()) {
+        const HeroState from = queue.front();
+        queue.pop_front();
+        for (const Keys& keys : KeyChoices) {
+            Put(p, from);
+            const bool rightHeld = keys.Right;
+            try {
+                Step(p, keys);
+            } catch (const std::exception&) {
+                continue;  // a state the game cannot go on from leads nowhere
+            }
+            if (p.FHeroDead()) {
+                continue;
+            }
+            HeroState to{p.FX(), p.FY(), p.FHeroJump(), p.FVelY()};
+            // The walk puts him back at x 20 only when he passed x 280.
+            if (rightHeld && to.X == 20 && from.X > 270) {
+                arrivals.insert(to);
+                continue;
+            }
+            if (to.X < LeftmostX || seen.count(to) != 0) {
+                continue;
+            }
+            if (seen.size() >= MaxStates) {
+                result.Explored = false;
+                return result;
+            }
+            seen.insert(to);
+            queue.push_back(to);
+        }
+    }
+    result.Arrivals.assign(arrivals.begin(), arrivals.end());
+    return result;
+}
+
+}  // namespace ulvaren::tools

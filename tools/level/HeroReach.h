@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Where the hero can go on a screen: every way of walking and jumping tried
+// with the game's own movement code, to tell whether he can leave the screen
+// at its right edge, and at which heights he arrives on the next one.
+#pragma once
+
+#include "HeadlessGame.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace ulvaren::tools {
+
+// The hero's state that his movement depends on.
+struct HeroState {
+    int32_t X = 20;
+    int32_t Y = 144;
+    bool Jump = false;
+    double VelY = 0.0;
+    friend bool operator<(const HeroState& a, const HeroState& b);
+};
+
+struct ReachResult {
+    bool Explored = true;            // false: the search gave up, nothing is known
+    std::vector<HeroState> Arrivals;  // the states he enters the next screen in
+};
+
+// Tries every sequence of the arrow keys from the given starting states on a
+// screen of the given tiles, ignoring enemies.
+ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
+                          const std::vector<HeroState>& starts);
+
+}  // namespace ulvaren::tools
