@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds for finding faults rather than for playing: the sanitizers, and the
 # libFuzzer targets under tests/fuzz, which need clang.
 option(ULVAREN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build, made with Emscripten: the game on the web backend with
 # its page (web/), and the replay runner as ulvaren-replay.js for Node, with
 # the native runner's command line and the host's files.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser backend, and its text: coverage that the desktop's renderer
 # captured at build time (tools/glyphs), drawn without a font engine.
 if(NOT ULVAREN_GLYPHS OR NOT EXISTS "${ULVAREN_GLYPHS}")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser build: Emscripten builds the site and the replay runner for
 # Node; the Node trace of the episode's solution must equal the desktop's
 # byte for byte; then the site is tested in Debian's Chromium through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enlarging the frame buffer into a screen buffer.
 #include "platform/FrameScaler.h"
 

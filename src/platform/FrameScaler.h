@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nearest-neighbour enlargement of a 24-bit picture (blue, green, red bytes)
 // straight into a 32-bit screen buffer of any channel order, in one pass: each
 // destination row that repeats a source row is copied from the row above

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enlarging the frame buffer into a screen buffer: every screen pixel shows
 // a source pixel in its exact colour, the source's columns and rows each get
 // a run of screen pixels in order, none left out and none more than one pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text drawn from captured coverage must come out exactly as the outline
 // renderer draws it, wherever and in whatever colour the game draws it.
 #include "platform/Bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browser key events reach the game with the codes the desktop gives them.
 #include "platform/web/WebKeys.h"
 

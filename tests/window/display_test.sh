@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Which display the windowed backend takes, and how frames reach it:
 # - with no display at all the program says why on standard error and ends
 #   with status 1, instead of running unseen for ever on an invisible driver;

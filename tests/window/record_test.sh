@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Recordings made in the real window, on a virtual X server driven with
 # xdotool: a played session replays to the same frames and the same end, a
 # recording cut short by closing the window or by killing the program is

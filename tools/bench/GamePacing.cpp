@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own form on the windowed backend, with its tick wrapped: before a
 // tick the script's keys for it are handed to the form, as if they had come
 // from the keyboard just then; after it the time is noted and the phase moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game itself in a real window, measured: the title screen once its fade
 // has settled, then play driven by a replay script, each for some seconds.
 #pragma once

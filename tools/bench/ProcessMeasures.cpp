@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the kernel's accounts of this process.
 #include "ProcessMeasures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the process has cost so far, as the kernel counts it, and the spread
 // of a run of tick times.
 #pragma once

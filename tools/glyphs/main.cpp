@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-glyphs: captures, with the desktop's outline-font renderer, the
 // coverage of the strings listed in a file and writes it as C++ data, so that
 // a build without a font engine draws those strings with the same pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which present path suits this machine. A graphics card enlarges the picture
 // for next to nothing, but where OpenGL is only a software rasteriser (a
 // virtual X server, a virtual machine, a remote desktop) it costs several

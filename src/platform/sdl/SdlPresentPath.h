@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways a composed client area reaches the screen: through SDL's
 // renderer (a graphics card does the enlarging) or through the window's own
 // surface (the enlarging is done here, and the window system gets the pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presenting through SDL's renderer: the picture goes up as a texture and the
 // graphics card enlarges it. After a present the renderer's back buffer is
 // undefined, so every present draws the client area afresh from what it is

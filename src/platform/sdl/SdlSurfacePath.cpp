@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presenting through the window's own surface: the picture is enlarged and
 // converted to the window's pixel format here, in one pass, and the window
 // system copies the pixels to the screen as they are. Where the only OpenGL

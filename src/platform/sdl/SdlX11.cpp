@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asking the X server directly, through Xlib, where SDL has no call for it.
 #include "platform/sdl/SdlX11.h"
 

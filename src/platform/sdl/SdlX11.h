@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little the windowed backend asks of the X window system itself, beside
 // SDL. Without Xlib at build time both do the safe nothing.
 #pragma once

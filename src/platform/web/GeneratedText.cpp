@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build's text renderer: the strings the game draws, as the
 // desktop's renderer drew them when the site was built.
 #include "platform/web/MaskText.h"

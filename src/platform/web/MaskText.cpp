@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Capturing coverage through a renderer's own drawing, and drawing it back
 // with the same blend the outline renderer uses.
 #include "platform/web/MaskText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text drawn from glyph coverage captured beforehand by the outline-font
 // renderer. Where no font engine can run (the browser build), the strings
 // the game draws still come out pixel for pixel as on the desktop.

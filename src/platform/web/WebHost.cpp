@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend: window settings on the canvas, the event loop, and
 // the key queue that the page's key events fill while the program waits.
 #include "platform/web/WebHost.h"

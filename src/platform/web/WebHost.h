@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend: a canvas in the page, the page's key events, ticks
 // paced on the browser's clock, and the message box as a modal dialog of the
 // page. The program waits (for the next tick, for OK) by handing control back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser names keys by text; the table gives each name its code.
 #include "platform/web/WebKeys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browser key events to the virtual-key codes the game reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thin bridges to the page's script; all the page's logic lives there.
 #include "platform/web/WebPage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few calls the backend makes into the page's script (web/page.js),
 // which owns the canvas, the dialog and full screen.
 #pragma once
