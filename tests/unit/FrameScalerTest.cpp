@@ -146,7 +146,9 @@ TEST(FrameScaler, EnlargesEvenlyInTheScreensChannelOrder)
 
 TEST(FrameScaler, ARectangleOverTheEdgeShowsWhatFitsOfTheWholePicture)
 {
-    const TRect rects[] = {{-3, 2, 9, 12}, {4, -5, 16, 4}, {-1, -1, 11, 9}};
+    // The first two show the same number of columns from different parts of
+    // the picture: a column table kept from one must not serve the other.
+    const TRect rects[] = {{-3, 2, 9, 12}, {-5, 0, 9, 8}, {4, -5, 16, 4}, {-1, -1, 11, 9}};
     FrameScaler scaler;
     for (const TRect& rect : rects) {
         SCOPED_TRACE(std::to_string(rect.Left) + "," + std::to_string(rect.Top));

@@ -6,7 +6,9 @@
 # - an invisible driver named in SDL_VIDEODRIVER is taken as asked;
 # - on a virtual X server, whose OpenGL can only be a software rasteriser,
 #   frames go through the window surface, and ULVAREN_PRESENT chooses either
-#   path by name.
+#   path by name;
+# - once the title has settled its frames are identical and none is drawn
+#   again, while play draws.
 # Usage: display_test.sh ULVAREN PACING
 set -u
 ulvaren=${1:?usage: display_test.sh ULVAREN PACING}
@@ -63,6 +65,16 @@ surface surface
 renderer renderer
 nonsense surface
 CASES
+
+# --- the game measured: the settled title draws nothing, play draws
+folder=$(dirname "$pacing")
+if [ -e "$folder/LEVEL1.SF!" ]; then
+    (cd "$folder" && timeout 60 "$pacing" --game --title-seconds 1 --play-seconds 1) >"$work/out" 2>&1 ||
+        fail "the game's measurement failed: $(cat "$work/out")"
+    grep -qE '^title: .* frames drawn 0, unchanged and skipped [1-9]' "$work/out" ||
+        fail "the settled title was drawn again: $(grep '^title:' "$work/out")"
+    grep -qE '^play: .* frames drawn [1-9]' "$work/out" || fail "play drew no frame: $(grep '^play:' "$work/out")"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "display and present path: all checks passed"
