@@ -93,6 +93,10 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             PaintPending = true;
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // SDL lets go of the keyboard's held keys here; the pad's go too.
+            DeliverPadKeys(Pads->ReleaseAll(), form);
+            break;
         default:
             break;
         }
@@ -107,6 +111,9 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
         PaintPending = true;
         break;
     default:
+        if (TKeyChanges changes; Pads->Handle(event, changes)) {
+            DeliverPadKeys(changes, form);
+        }
         break;
     }
 }
