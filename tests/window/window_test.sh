@@ -299,6 +299,29 @@ if [ -n "$pad_driver" ]; then
     tap guide
     retry 20 0.1 caption_is "Ulvaren" || fail "pad: Guide did not go on"
 
+    # Paused in mid-air, the hero stays there while the window is covered and
+    # uncovered: the paints show the last picture and do not move the world.
+    pad press a
+    retry 20 0.05 jumped || fail "pause: the hero did not jump"
+    xdotool key Pause
+    retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the pause key did not pause the play"
+    pad release a
+    hero_at || fail "pause: no hero in the paused window"
+    held=$HERO
+    for _ in 1 2 3; do
+        xlogo -geometry 400x300+300+200 >/dev/null 2>&1 &
+        cover_pid=$!
+        timeout 10 xdotool search --sync --onlyvisible --name '^xlogo$' >/dev/null
+        kill "$cover_pid" 2>/dev/null
+        wait "$cover_pid" 2>/dev/null
+        sleep 0.2
+    done
+    hero_is "$held" || fail "pause: the hero moved from $held to ${HERO:-nowhere} while paused"
+    xdotool key Pause
+    retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
+    sleep 1.5
+    hero_stands || fail "pause: the hero did not come down after the pause"
+
     # The window losing the focus lets go of what the keyboard holds, and of
     # what the pad holds: the walking hero stops where he is. Each is tried
     # alone, since either's release clears the one walking key both hold.
