@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
 // The program entry: the application with its one form on the windowed backend.
 #include "GameMain.h"
 #include "app/GameOptions.h"
+#include "app/GameSession.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <vector>
 
 namespace ulvaren {
@@ -20,6 +24,15 @@ int main(int argc, char** argv)
         std::fputs(reply.Text.c_str(), reply.ToStderr ? stderr : stdout);
         return reply.ExitStatus;
     }
+    std::unique_ptr<TGameSession> session;
+    try {
+        session = std::make_unique<TGameSession>(
+            command.Options, ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")), std::cout,
+            std::cerr);
+    } catch (const ESessionError& error) {
+        std::fprintf(stderr, "ulvaren: %s\n", error.what());
+        return 2;
+    }
     try {
         const TGameOptions& options = command.Options;
         const std::unique_ptr<SdlHost> host =
@@ -28,6 +41,7 @@ int main(int argc, char** argv)
         Application.Initialize();
         Application.MainFormOnTaskBar = true;
         Form1 = &Application.CreateForm<TForm1>();
+        session->Attach(Application, *Form1);
         Application.Run();
         Form1 = nullptr;
     } catch (const ESdlError& error) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the game's command line.
 #include "app/GameOptions.h"
 
@@ -144,7 +145,7 @@ std::string_view GameUsage()
            "  --version         the program's version\n"
            "\n"
            "Exit status: 0 when the game ended, 1 when no window could be made,\n"
-           "2 for a bad option.\n";
+           "2 for a bad option or a script or recording file that cannot be used.\n";
 }
 
 std::string_view GameVersion()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepad controls as held keys.
 #include "platform/PadKeys.h"
 

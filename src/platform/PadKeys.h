@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A gamepad read as the keyboard it stands in for: its controls hold and let
 // go of the same virtual keys, so the game needs nothing of its own for pads.
 // Several pads may be plugged in; the last one used acts, and whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-multiple scaling of the presented picture.
 #include "platform/WindowSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the player wants the window: its size, full screen at start and how a
 // full-screen picture is scaled. The defaults are the window the game has
 // always had, so a backend that is given nothing changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepad controls as held keys: which key each control holds, controls that
 // share a key, the stick's dead zone and the hand-over between pads.
 #include "platform/PadKeys.h"

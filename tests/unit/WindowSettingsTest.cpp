@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's window settings on the headless backend: the window's scale
 // and whole-multiple full screen. Without settings the existing shell tests
 // hold the window to 640 by 400 and the letterbox.

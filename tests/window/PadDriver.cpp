@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game with a virtual gamepad plugged in, for the real-window test: the
 // program entry's run of the game on the windowed backend, and a pad that the
 // test drives by writing lines to standard input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepad events turned into the keys they stand for, delivered to the form
 // the way key events are.
 #include "platform/sdl/SdlGamepad.h"

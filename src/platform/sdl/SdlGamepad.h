@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads through SDL's game controller API: pads plugged in before the
 // start or during play are opened as they come, and their controls turned
 // into the keys they stand for. Mappings that SDL knows, those given in

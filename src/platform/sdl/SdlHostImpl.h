@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's inside, shared by its window half (SdlHost.cpp) and
 // its event loop (SdlEventLoop.cpp).
 #pragma once
@@ -10,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,7 @@ struct SdlHost::Impl {
     bool PaintPending = false;
     bool Paused = false;
     std::vector<TickPacer> Pacers;
+    std::function<void(bool drawn)> PresentObserver;
 
     // Window (SdlHost.cpp).
     void Show();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's pause: a control of the window, not of the game. While paused
 // no tick is delivered, so neither the play step nor the frame routine runs;
 // a paint shows again what the window last showed instead of asking the form,
