@@ -7,6 +7,8 @@
 //   window_check windowed SHOT.ppm CLIENT_X CLIENT_Y [SCALE]
 //   window_check fullscreen SHOT.ppm LEFT TOP RIGHT BOTTOM
 //   window_check close WINDOW_ID
+//   window_check level FOLDER
+//   window_check hero SHOT.ppm CLIENT_X CLIENT_Y
 //
 // Exit status 0 when the check holds; otherwise 1 with the faults on stderr.
 #include <X11/Xatom.h>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -296,6 +299,62 @@ int CheckFullscreen(const Image& shot, int left, int top, int right, int bottom)
     return faults.ExitStatus();
 }
 
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+constexpr int HeroW = 16;
+constexpr int HeroH = 24;
+
+// A level of one empty screen with a floor that draws nothing, and a hero
+// that is a white block in every frame: on black, where he stands shows.
+int WriteLevel(const std::string& folder)
+{
+    const std::filesystem::path root(folder);
+    std::vector<uint8_t> screen(80, 0);
+    std::fill(screen.begin() + 70, screen.end(), uint8_t{60});
+    screen.push_back(0);
+    std::error_code error;
+    std::filesystem::create_directories(root / "SPRITES.NEW", error);
+    bool ok = !error && WriteFile(root / "LEVEL1.SF!", screen);
+    std::vector<uint8_t> hero{HeroW - 1, 0, HeroH - 1, 0};
+    hero.resize(4 + HeroW * HeroH, 15);
+    const char* const frames[] = {"01", "02", "03", "04", "05", "06", "07", "08", "S1", "S2", "JP",
+                                  "01k", "02k", "03k"};
+    for (const char* frame : frames) {
+        const std::string name = std::string("hero") + frame;
+        ok = ok && WriteFile(root / "SPRITES.NEW" / (name + ".IMG"), hero) &&
+             WriteFile(root / "SPRITES.NEW" / (name + "M.IMG"), hero);
+    }
+    return ok ? 0 : 1;
+}
+
+// Prints the frame-buffer position of the hero's top-left corner, as
+// "X Y", from the white block in a twice-enlarged client area.
+int FindHero(const Image& shot, int cx, int cy)
+{
+    const Rgb white = PaletteColour(15);
+    int left = 1 << 30;
+    int top = 1 << 30;
+    for (int y = 0; y < 2 * GH && cy + y < shot.Height; ++y) {
+        for (int x = 0; x < 2 * GW && cx + x < shot.Width; ++x) {
+            if (shot.At(cx + x, cy + y) == white) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+        }
+    }
+    if (left == 1 << 30) {
+        std::cerr << "no hero in the window\n";
+        return 1;
+    }
+    std::cout << left / 2 << " " << top / 2 << "\n";
+    return 0;
+}
+
 // What a window manager sends when the close button is clicked.
 int AskToClose(unsigned long window)
 {
@@ -318,7 +377,7 @@ int AskToClose(unsigned long window)
 
 int Usage()
 {
-    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW\n";
+    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW | level FOLDER | hero SHOT X Y\n";
     return 2;
 }
 
@@ -329,6 +388,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "picture") {
         return WritePicture(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "level") {
+        return WriteLevel(args[1]);
     }
     if (args.size() == 2 && args[0] == "close") {
         return AskToClose(std::stoul(args[1]));
@@ -343,6 +405,9 @@ int main(int argc, char** argv)
     }
     if ((args.size() == 4 || args.size() == 5) && args[0] == "windowed") {
         return CheckWindowed(shot, std::stoi(args[2]), std::stoi(args[3]), args.size() == 5 ? std::stoi(args[4]) : 2);
+    }
+    if (args.size() == 4 && args[0] == "hero") {
+        return FindHero(shot, std::stoi(args[2]), std::stoi(args[3]));
     }
     if (args.size() == 6 && args[0] == "fullscreen") {
         return CheckFullscreen(shot, std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));

@@ -3,10 +3,11 @@
 # The game in a real window, used as a person would use it, on a virtual X
 # server of 1366 by 768 pixels (no window manager: centring and full screen
 # are the program's own doing, and the window has no frame).
-# Usage: window_test.sh ULVAREN WINDOW_CHECK
+# Usage: window_test.sh ULVAREN WINDOW_CHECK [PAD_DRIVER]
 set -u
-ulvaren=${1:?usage: window_test.sh ULVAREN WINDOW_CHECK}
-check=${2:?usage: window_test.sh ULVAREN WINDOW_CHECK}
+ulvaren=${1:?usage: window_test.sh ULVAREN WINDOW_CHECK [PAD_DRIVER]}
+check=${2:?usage: window_test.sh ULVAREN WINDOW_CHECK [PAD_DRIVER]}
+pad_driver=${3:-}
 screen_w=1366
 screen_h=768
 # The letterboxed rectangle on this screen: the picture is one line short.
@@ -211,6 +212,150 @@ retry 5 0.5 windowed_ok || fail "resumed: the title did not fade in to the end"
 [ "$(xwininfo -root -children | grep -c '"Ulvaren":')" -eq 1 ] ||
     fail "a start key pressed while paused started the game"
 "$check" close "$window" && expect_clean_exit "closing the window after a pause"
+
+# --- a gamepad: SDL's virtual one, plugged into the game by the pad driver
+# and driven through a pipe. The level is one screen with a floor that draws
+# nothing, so the hero, a white block, is all that shows.
+if [ -n "$pad_driver" ]; then
+    padgame="$work/padgame"
+    mkdir -p "$padgame"
+    cp "$pad_driver" "$padgame/ulvaren-pad-driver" || fail "cannot copy the pad driver"
+    "$check" level "$padgame" || fail "cannot write the pad test's level"
+    mkfifo "$work/pad"
+    (cd "$padgame" && exec ./ulvaren-pad-driver <"$work/pad") >"$work/game.log" 2>&1 &
+    game_pid=$!
+    exec 4>"$work/pad"
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1)
+    [ -n "$window" ] || fail "pad: no window named Ulvaren appeared ($(cat "$work/game.log"))"
+    retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "pad: cannot focus the window"
+    geometry "$window"
+    pad() {
+        echo "$*" >&4
+    }
+    # Sets HERO to the hero's "X Y" in the frame buffer.
+    hero_at() {
+        screenshot "$work/hero.ppm" && HERO=$("$check" hero "$work/hero.ppm" "$X" "$Y")
+    }
+    hero_is() {
+        hero_at && [ "$HERO" = "$1" ]
+    }
+    hero_x() {
+        hero_at && echo "${HERO% *}"
+    }
+    # The hero stands still: the same place twice, half a second apart.
+    hero_stands() {
+        local first
+        hero_at && first=$HERO && sleep 0.5 && hero_is "$first"
+    }
+
+    # Start, held past a tick, starts the game from the title.
+    pad press start
+    sleep 0.2
+    pad release start
+    retry 30 0.1 hero_is "20 144" || fail "pad: Start did not start the game (hero at ${HERO:-nowhere})"
+
+    # The d-pad walks; let go, the hero stops.
+    pad press right
+    sleep 1
+    pad release right
+    hero_stands || fail "pad: the hero walks on after the d-pad was let go"
+    x=$(hero_x)
+    [ "$x" -ge 40 ] || fail "pad: the d-pad walked the hero to x $x only"
+
+    # A jumps.
+    pad press a
+    jumped() {
+        hero_at && [ "${HERO#* }" -lt 144 ]
+    }
+    retry 20 0.05 jumped || fail "pad: A did not make the hero jump (at $HERO)"
+    pad release a
+    sleep 1.5
+    hero_stands || fail "pad: the hero did not land after the jump"
+    [ "${HERO% *}" = "$x" ] || fail "pad: the hero jumped from x $x and came down at $HERO"
+
+    hero_walks() {
+        ! hero_stands
+    }
+
+    # The stick walks past its dead zone and not within it.
+    pad stick -30000
+    sleep 0.5
+    pad stick 0
+    hero_stands || fail "pad: the hero walks on after the stick came back"
+    x2=$(hero_x)
+    [ "$x2" -le $((x - 10)) ] || fail "pad: the stick walked the hero from $x to $x2 only"
+    pad stick 6000
+    hero_stands || fail "pad: a stick within its dead zone walks the hero"
+    pad stick 0
+
+    # Guide pauses and goes on like the pause key. The pad's state is read
+    # between the game's events, so a press must last a moment to be seen.
+    tap() {
+        pad press "$1"
+        sleep 0.3
+        pad release "$1"
+    }
+    tap guide
+    retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pad: Guide did not pause"
+    tap guide
+    retry 20 0.1 caption_is "Ulvaren" || fail "pad: Guide did not go on"
+
+    # Paused in mid-air, the hero stays there while the window is covered and
+    # uncovered: the paints show the last picture and do not move the world.
+    pad press a
+    retry 20 0.05 jumped || fail "pause: the hero did not jump"
+    xdotool key Pause
+    retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the pause key did not pause the play"
+    pad release a
+    hero_at || fail "pause: no hero in the paused window"
+    held=$HERO
+    for _ in 1 2 3; do
+        xlogo -geometry 400x300+300+200 >/dev/null 2>&1 &
+        cover_pid=$!
+        timeout 10 xdotool search --sync --onlyvisible --name '^xlogo$' >/dev/null
+        kill "$cover_pid" 2>/dev/null
+        wait "$cover_pid" 2>/dev/null
+        sleep 0.2
+    done
+    hero_is "$held" || fail "pause: the hero moved from $held to ${HERO:-nowhere} while paused"
+    xdotool key Pause
+    retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
+    sleep 1.5
+    hero_stands || fail "pause: the hero did not come down after the pause"
+
+    # The window losing the focus lets go of what the keyboard holds, and of
+    # what the pad holds: the walking hero stops where he is. Each is tried
+    # alone, since either's release clears the one walking key both hold.
+    xlogo -geometry 100x100+0+0 >/dev/null 2>&1 &
+    other_pid=$!
+    other=$(timeout 10 xdotool search --sync --onlyvisible --name '^xlogo$' | head -n1)
+    [ -n "$other" ] || fail "focus: no other window to switch to"
+    walk_then_switch() {
+        local what=$1 hold=$2 let_go=$3
+        retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game"
+        # SDL takes a moment to count the window as focused, and reads no
+        # pad press before.
+        sleep 0.5
+        $hold
+        retry 5 0.1 hero_walks || fail "focus: the hero does not walk with the $what held"
+        retry 20 0.1 xdotool windowfocus --sync "$other" >/dev/null 2>&1 || fail "focus: cannot focus the other window"
+        sleep 0.2
+        hero_stands || fail "focus: the hero walks on with the $what held after the window lost the focus"
+        $let_go
+        retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game again"
+        hero_stands || fail "focus: the hero walks again once the window has the focus back"
+    }
+    walk_then_switch keyboard "xdotool keydown Right" "xdotool keyup Right"
+    walk_then_switch pad "pad press right" "pad release right"
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game again"
+
+    # Back is Escape: the game ends.
+    pad press back
+    expect_clean_exit "Back on the pad"
+    exec 4>&-
+fi
 
 # A start key (held past a tick: a shorter tap may fall between two ticks)
 # finds no first level: a box titled Ulvaren says so, and once it is closed

@@ -95,6 +95,10 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
             PaintPending = true;
             Presenter->Invalidate();
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // SDL lets go of the keyboard's held keys here; the pad's go too.
+            DeliverPadKeys(Pads->ReleaseAll(), form);
+            break;
         default:
             break;
         }
@@ -109,6 +113,9 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
         PaintPending = true;
         break;
     default:
+        if (TKeyChanges changes; Pads->Handle(event, changes)) {
+            DeliverPadKeys(changes, form);
+        }
         break;
     }
 }

@@ -86,6 +86,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings)
     impl->Settings = settings;
     impl->Video = std::make_unique<SdlVideo>();
     impl->Text = CreateTextRenderer();
+    impl->Pads = std::make_unique<SdlGamepads>();
     impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320 * settings.Scale,
                                         200 * settings.Scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl->Window) {

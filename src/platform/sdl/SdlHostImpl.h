@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlPresenter.h"
 #include "platform/sdl/TickPacer.h"
@@ -43,6 +44,7 @@ struct SdlHost::Impl {
     // Declared in the order they are made; destroyed the other way round.
     std::unique_ptr<SdlVideo> Video;
     std::unique_ptr<ITextRenderer> Text;
+    std::unique_ptr<SdlGamepads> Pads;
     WindowPtr Window;
     std::unique_ptr<SdlPresenter> Presenter;
     std::string ExeName;
@@ -86,6 +88,9 @@ struct SdlHost::Impl {
     // and the form must not see it.
     bool TakePauseKey(uint16_t key, bool down, bool repeat, TForm& form);
     void PaintWhilePaused();
+
+    // Gamepads (SdlGamepad.cpp): their keys reach the form as key events do.
+    void DeliverPadKeys(const TKeyChanges& changes, TForm& form);
 };
 
 // Microseconds of a monotonic clock.
