@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing a play frame, presenting the frame buffer in the window, and the
 // switch between the window and full screen.
 #include "GameMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game form: the whole state of the game in one object, the constants and
 // record types, and every method of the game. The methods live in the files
 // of their subsystem: graphics/, world/, hero/, enemies/ and the GameMain*
@@ -126,9 +127,12 @@ private:
     TArray<PEnemy, 1, MaxEnemys> FObjEnemy;
     std::unique_ptr<TFileStream> FScenario;
     uint8_t FStartLevel = 1;
+    // Faults met while a level's lists and sprites load, reported together.
+    std::vector<std::string> FLoadFaults;
 
     void RenderTitle();
     void TitleTick();
+    void LoadTitlePicture();
     void BuildVGAPalette();
     bool LoadSprite(const std::string& AFile, TSprite& S);
     void BlitSprite(TBitmap& ABmp, int32_t AX, int32_t AY, const TSprite& S);
@@ -138,6 +142,10 @@ private:
     void LoadEnemySprites();
     void LoadStuffList(const std::string& AFile, TNameArray AArr, uint8_t& ACount);
     void LoadStuffs(const std::string& AName);
+    // Loads one slot of a bank; a fault is kept in FLoadFaults, not raised.
+    void LoadBankSprite(const std::string& AFile, TSprite& S);
+    // Shows the faults kept during a load in one error report, and forgets them.
+    void ReportLoadFaults();
     void RenderBackground();
     void LoadScreen();
     void RenderFrame();
@@ -162,6 +170,9 @@ private:
     // Closes the used-up level and opens the next one; false when the game
     // has ended instead (no further level, or the last possible one done).
     bool OpenNextLevel();
+    // Opens a level's scenario file as FScenario; when it cannot be opened,
+    // reports why, ends the application and returns false.
+    bool OpenLevelFile(const std::string& AName);
     // The hero standing at the start of a level, facing forward.
     void ResetHeroForLevel();
     // Replaces the current screen with the next record of FScenario.

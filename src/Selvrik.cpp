@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry: the application with its one form on the windowed backend.
 #include "GameMain.h"
 #include "app/GameOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the game's command line.
 #include "app/GameOptions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own command line. Every option is a player's choice about the
 // window, the controls or a recording; none changes a rule of the game, and
 // with no arguments the game starts as it always has.

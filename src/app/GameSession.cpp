@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting up a run's recording, playback and screenshot key.
 #include "app/GameSession.h"
 

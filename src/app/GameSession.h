@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the command line adds around one run of the game: the start level, a
 // recording or a playback, and the screenshot key, hooked into the
 // application before its event loop runs. Without options only the

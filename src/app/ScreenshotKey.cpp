@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving screenshots.
 #include "app/ScreenshotKey.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshot key, F12: the frame buffer as it stands, 320x200 and
 // unscaled, saved as a PNG in the player's pictures folder, its path printed
 // on standard output. The key still goes on to the game, which has no use

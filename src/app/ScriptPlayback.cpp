@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing a script back against the game's own timer.
 #include "app/ScriptPlayback.h"
 

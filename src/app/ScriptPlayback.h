@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing a script back in the real window: the script's ticks are spent one
 // on each tick of the game's own timer, and its keys and paints go to the
 // game just before the tick they came before. While it lasts the keyboard

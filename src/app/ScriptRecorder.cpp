@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a recording.
 #include "app/ScriptRecorder.h"
 

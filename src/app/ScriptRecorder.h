@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording: what reaches the game, written as a replay script while it
 // is played. Key events go down as they came; between them the ticks and
 // paints are counted. Each line reaches the file as soon as it is written

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Binary PPM by hand, PNG through libpng's simplified interface, which keeps
 // libpng's long jumps inside the library.
 #include "ImageFile.h"
 
 #include "platform/Bitmap.h"
 
+#ifndef ULVAREN_NO_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -76,6 +79,13 @@ void WritePpm(const std::string& fileName, const TRgbImage& image)
     }
 }
 
+#ifdef ULVAREN_NO_PNG
+// Builds without libpng (the browser's) still write and read PPM.
+[[noreturn]] void WritePng(const std::string& fileName, const TRgbImage& /*image*/)
+{
+    Fail(fileName, "PNG is not available in this build; use .ppm");
+}
+#else
 void WritePng(const std::string& fileName, const TRgbImage& image)
 {
     // libpng's writer wants the colour and alpha interleaved.
@@ -101,6 +111,7 @@ void WritePng(const std::string& fileName, const TRgbImage& image)
         Fail(fileName, "cannot be written: " + fault);
     }
 }
+#endif
 
 // Skips blanks and comment lines between the fields of a PPM header.
 void SkipPpmSpace(std::FILE* file)
@@ -162,6 +173,12 @@ TRgbImage ReadPpm(const std::string& fileName, std::FILE* file)
     return image;
 }
 
+#ifdef ULVAREN_NO_PNG
+[[noreturn]] TRgbImage ReadPng(const std::string& fileName)
+{
+    Fail(fileName, "PNG is not available in this build; use .ppm");
+}
+#else
 TRgbImage ReadPng(const std::string& fileName)
 {
     png_image png{};
@@ -200,6 +217,7 @@ TRgbImage ReadPng(const std::string& fileName)
     }
     return image;
 }
+#endif
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures in and out of ordinary image files: binary PPM (P6) and PNG,
 // chosen by the file name's ending. The game never reads these; the tools use
 // them to show what the game drew and to take art in, and the program's

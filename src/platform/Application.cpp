@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The application object and its default error handler.
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 namespace ulvaren {
@@ -80,6 +82,11 @@ void TApplication::HandleException(const std::exception& error)
         OnException(text);
     }
     FHost.ShowMessage(text);
+}
+
+void TApplication::Warn(const std::string& text) const
+{
+    std::fprintf(stderr, "ulvaren: %s\n", text.c_str());
 }
 
 }  // namespace ulvaren

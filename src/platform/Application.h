@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: creates the main form, runs the event loop of its
 // backend, ends it on request, and reports errors that escape a handler.
 #pragma once
@@ -66,6 +67,10 @@ public:
         }
     }
     void HandleException(const std::exception& error);
+    // One line on standard error about something the game goes on without,
+    // naming what is missing and where it was looked for: a player who
+    // wonders why a picture or a text is not there finds the reason.
+    void Warn(const std::string& text) const;
     // Told the text of every error report just before its box is shown, so
     // a driver can tell error reports from the game's own boxes.
     std::function<void(const std::string& text)> OnException;

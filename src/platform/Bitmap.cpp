@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 24-bit bitmaps and their canvas.
 #include "platform/Bitmap.h"
 

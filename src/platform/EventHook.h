@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What may stand between a backend and the form's handlers for the program
 // around the game: a recording, the playback of a script, the screenshot key.
 // The game never sees a hook; with none installed every event reaches the

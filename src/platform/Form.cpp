@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form: window settings forwarded to the backend, and the events that the
 // backend raises, each run under the application's default error handler.
 #include "platform/Form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game-facing window: a top-level form with a caption, a fixed client
 // size, a canvas on its client area, key and paint events and the timers it owns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host-facing side of the windowing layer: what a backend provides to the
 // application and its form. The game never sees this interface; it reaches
 // the backend only through TApplication, TForm and the canvas.

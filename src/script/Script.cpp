@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the replay script.
 #include "Script.h"
 

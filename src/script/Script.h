@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script: one input event or picture request a line, read whole
 // before anything is played, so a malformed script plays nothing. Recordings
 // are written in the same language, with the same key words.

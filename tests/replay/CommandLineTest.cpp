@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what is refused with exit status 2 and one line, what a
 // failed picture write gives, and the executable itself.
 #include "ReplayFixture.h"
@@ -73,6 +74,32 @@ TEST(ReplayCommandLine, HelpShowsUsage)
     EXPECT_EQ(run.Err, "");
 }
 
+TEST(ReplayCommandLine, CommandsAfterTheEndAreNamedOnce)
+{
+    TempDir dir;
+    const std::string picture = (dir.Path() / "a.png").string();
+    struct Case {
+        std::string Script;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"tick\nclose\n", ""},
+        {"tick\nclose\ndump " + picture + "\n",
+         "ulvaren-replay: -: line 3: the game had ended; this line was not played\n"},
+        {"close\n\n# after\ntick\ndump " + picture + "\nshot " + picture + "\n",
+         "ulvaren-replay: -: line 4: the game had ended; this line and the 2 commands after it were not played\n"},
+        // A count the end cuts short is not a line left unplayed: without
+        // LEVEL1.SF! the game ends on the first of these ticks.
+        {"down Enter\ntick 3\n", ""},
+    };
+    for (const Case& c : cases) {
+        const ReplayOutcome run = Replay(dir.Path(), c.Script);
+        EXPECT_EQ(run.Status, 0) << c.Script;
+        EXPECT_EQ(run.Err, c.Err) << c.Script;
+        EXPECT_FALSE(fs::exists(picture));
+    }
+}
+
 TEST(ReplayCommandLine, PictureThatCannotBeWrittenStopsWithStatusOne)
 {
     TempDir dir;
@@ -114,7 +141,11 @@ TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
     while (std::getline(in, line)) {
         EXPECT_NO_THROW(ParseJson(line)) << line;
     }
-    EXPECT_EQ(ReadWholeFile(err.string()), "");
+    // The folder has no title picture, and the script goes on after closing.
+    EXPECT_EQ(ReadWholeFile(err.string()),
+              "ulvaren: title picture VORNACK.PIC not found in " + dir.Path().string() +
+                  "; the title shows its texts alone\n"
+                  "ulvaren-replay: " + script.string() + ": line 4: the game had ended; this line was not played\n");
 
     EXPECT_EQ(ExitStatus(std::system((exe + game + " " + Quote(bad) + " 2>" + Quote(err)).c_str())), 2);
     EXPECT_EQ(ReadWholeFile(err.string()), "ulvaren-replay: " + bad.string() + ": line 3: unknown command \"leap\"\n");

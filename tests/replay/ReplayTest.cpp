@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-replay end to end, in-process: the trace of each event, the end of
 // the application, message boxes against error reports, and the pictures.
 #include "ImageFile.h"
@@ -262,7 +263,8 @@ TEST(ReplayEvents, DamagedLevelIsReportedAsAnErrorAndPlayGoesOn)
 {
     TempDir dir;
     WritePlayLevel(dir, {});
-    dir.Write("LEVEL1.SF!", std::vector<uint8_t>(30, 1));
+    // A whole tile map, then nothing: the record is cut short before its count.
+    dir.Write("LEVEL1.SF!", std::vector<uint8_t>(80, 1));
     const ReplayOutcome run = Replay(dir.Path(), "down Enter\ntick\nup Enter\ntick\n");
     ASSERT_EQ(run.Status, 0) << run.Err;
     ASSERT_EQ(run.Lines.size(), 5U);
@@ -364,7 +366,7 @@ TEST(ReplayPictures, ShotsShowTheWindowAndTheFullScreenWithItsBars)
     EXPECT_EQ(PixelAt(full, 400, 50 + 150), picture);
 }
 
-TEST(ReplayPictures, TitlePictureIsLookedForInTheStartFolderOnly)
+TEST(ReplayPictures, TitlePictureFollowsTheStartFolder)
 {
     TempDir game;
     TempDir start;

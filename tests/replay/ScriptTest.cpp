@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script language: key words, every command, and the lines it
 // refuses with their line numbers.
 #include "Script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game's command line hooks around a run, on the headless backend:
 // a recording replays to the very same state and frame, is a whole script at
 // every moment, a playback follows its script whatever the player presses,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of a trace line: strings that stay valid JSON whatever bytes
 // they hold, numbers that read back exactly, and the frame digest.
 #include "MiniJson.h"
@@ -5,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace ulvaren::replay {
 namespace {
@@ -67,6 +73,46 @@ TEST(TraceFormat, NumbersInShortestRoundTripForm)
     std::string out;
     AppendJsonNumber(out, int64_t{-2147483648LL});
     EXPECT_EQ(out, "-2147483648");
+}
+
+// The trace formats numbers by hand so that builds without std::to_chars for
+// doubles write the same text; where it exists, it is the reference.
+TEST(TraceFormat, NumbersMatchTheStandardShortestForm)
+{
+    const auto reference = [](double value) {
+        std::array<char, 40> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        return std::string(buffer.data(), result.ptr);
+    };
+    const auto formatted = [](double value) {
+        std::string out;
+        AppendJsonNumber(out, value);
+        return out;
+    };
+    const double edges[] = {
+        -0.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 9007199254740993.0, 123456789012345680000.0,
+        1e21, 1e22, 1e23, 12345678901234567e4, 0.001, 1e-7, 1.5e-5, 100.0, 1e15, 1e16, 1e17, 123456.0, 0.1,
+        -1.0 / 3.0, 2.5, 1.2e-3, 4.35, 30.0 * 1.1,
+    };
+    for (const double value : edges) {
+        EXPECT_EQ(formatted(value), reference(value));
+    }
+    // Doubles of every size and digit count, from their bits.
+    std::mt19937_64 bits(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t pattern = bits();
+        double value = 0;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value)) {
+            ASSERT_EQ(formatted(value), reference(value)) << "bits " << pattern;
+        }
+    }
+    // Numbers of the size the game's counters and speeds have.
+    std::uniform_real_distribution<double> small(-1000.0, 1000.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = small(bits);
+        ASSERT_EQ(formatted(value), reference(value));
+    }
 }
 
 TEST(TraceFormat, Fnv1aKnownDigests)

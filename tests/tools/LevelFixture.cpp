@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game folder fixture of the level tool tests.
 #include "LevelFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-sprite: sprite files to PNG and back, and what it says about bad input.
 #include "GameHarness.h"
 #include "ImageFile.h"
@@ -147,7 +148,10 @@ TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
 TEST(SpriteTool, CommandLineFaultsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> lines = {
-        {}, {"paint"}, {"to-png", "only-one"}, {"info", "a", "b"}, {"from-png", "a", "b", "--closest"}};
+        {}, {"paint"}, {"to-png", "only-one"}, {"info", "a", "b"}, {"from-png", "a", "b", "--closest"},
+        {"to-png", "a", "b", "--scale", "0"}, {"to-png", "a", "b", "--scale", "17"}, {"to-png", "a", "b", "--scale"},
+        {"palette"}, {"palette", "colours.txt"}, {"to-sheet"}, {"to-sheet", "a.png", "--palette"},
+        {"to-sheet", "one/a.png", "two/a.png"}};
     for (const auto& args : lines) {
         const ToolRun r = RunSprite(args);
         EXPECT_EQ(r.Status, 2) << (args.empty() ? "" : args[0]);

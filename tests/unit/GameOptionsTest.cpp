@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line: what each option sets, and the answer to a bad one.
 #include "app/GameOptions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-window test's helper: writes the fixture title picture, checks
 // screenshots of the window and the screen against what the title must show,
 // and asks a window to close the way a window manager's close button does.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Recordings made in the real window, on a virtual X server driven with
 # xdotool: a played session replays to the same frames and the same end, a
 # recording cut short by closing the window or by killing the program is
@@ -105,7 +106,7 @@ start_game --record "$work/run.rep"
 sleep 0.5
 hold space 0.2
 sleep 0.3
-hold space 0.1
+hold space 0.2
 sleep 0.8
 xdotool keydown Right
 sleep 0.8

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The game in a real window, used as a person would use it, on a virtual X
 # server of 1366 by 768 pixels (no window manager: centring and full screen
 # are the program's own doing, and the window has no frame).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-pacing: measures the windowed backend's tick in a real window. A
 // form whose 30 ms timer draws a frame and presents it on every tick, as the
 // title screen does, runs for a number of periods (300 unless told); the tool

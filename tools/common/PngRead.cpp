@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG reading through libpng's simplified interface, which converts every
 // colour type and depth to 8-bit RGBA for us.
 #include "PngRead.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The code the data tools share, built once whichever tool asks first.
 if(NOT TARGET ulvaren_toolkit)
   add_library(ulvaren_toolkit STATIC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting the trace lines.
 #include "Trace.h"
 
@@ -6,6 +7,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ulvaren::replay {
 
@@ -179,9 +182,67 @@ void AppendJsonNumber(std::string& out, double value)
         out += "null";
         return;
     }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
+    // Not std::to_chars: some standard libraries the game is built with lack
+    // it for doubles, and every build must write the same trace. This gives
+    // the same text: the fewest significant digits that read back as value,
+    // in fixed or exponent form, whichever is shorter (fixed on a tie).
+    std::array<char, 40> scientific{};
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(scientific.data(), scientific.size(), "%.*e", digits - 1, value);
+        if (std::strtod(scientific.data(), nullptr) == value) {
+            break;
+        }
+    }
+    const std::string_view text(scientific.data());
+    const std::size_t e = text.find('e');
+    const int exponent = std::atoi(scientific.data() + e + 1);
+    std::string_view mantissa = text.substr(0, e);
+    const bool negative = mantissa.front() == '-';
+    if (negative) {
+        mantissa.remove_prefix(1);
+    }
+    std::array<char, 20> significant{};
+    std::size_t count = 0;
+    for (const char c : mantissa) {
+        if (c != '.') {
+            significant[count++] = c;
+        }
+    }
+    const std::string_view digits(significant.data(), count);
+    const auto shown = static_cast<int>(count);
+
+    // Exponent form as printf writes it: "d.ddde+XX", at least two exponent digits.
+    const std::string_view exponentText = text.substr(e);
+    const std::size_t scientificLength = count + (count > 1 ? 1 : 0) + exponentText.size();
+    // Fixed form: digits before the point, those after it, and leading zeros.
+    const std::size_t fixedLength = exponent >= shown - 1 ? static_cast<std::size_t>(exponent) + 1
+                                    : exponent >= 0      ? count + 1
+                                                         : count + 1 + static_cast<std::size_t>(-exponent);
+
+    if (negative) {
+        out += '-';
+    }
+    if (scientificLength < fixedLength) {
+        out += digits.front();
+        if (count > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += exponentText;
+    } else if (exponent >= shown - 1) {
+        // A whole number: of the texts that long the exact one is nearest.
+        std::array<char, 32> whole{};
+        std::snprintf(whole.data(), whole.size(), "%.0f", std::fabs(value));
+        out += whole.data();
+    } else if (exponent >= 0) {
+        out += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(exponent) + 1);
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
 }
 
 void AppendJsonNumber(std::string& out, int64_t value)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend.
 #include "platform/headless/HeadlessHost.h"
 

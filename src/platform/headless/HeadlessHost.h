@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: no window and no real clock. Its driver (a test or
 // the replay runner) delivers ticks, paints and keys one at a time. Message
 // boxes are recorded and closed with OK at once; the client area is kept as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's event loop: window and key events, paint requests
 // and the tick timers, one handler at a time on this one thread. The loop
 // sleeps in the window system's wait until the next tick is due; it never
@@ -75,6 +76,7 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             PaintPending = true;
+            Presenter->Invalidate();
             break;
         default:
             break;

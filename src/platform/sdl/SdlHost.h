@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend: one window with a renderer, its event loop and the
 // tick timers, on SDL. This header shows nothing of SDL, so the program entry
 // and the tools can make the backend without seeing the library.
@@ -45,6 +46,9 @@ public:
     void Run(TApplication& application, TForm& mainForm) override;
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
+
+    // How frames reach the screen on this machine: "surface" or "renderer".
+    [[nodiscard]] std::string PresentPathName() const;
 
 private:
     std::unique_ptr<Impl> FImpl;

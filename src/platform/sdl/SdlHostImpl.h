@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's inside, shared by its window half (SdlHost.cpp) and
 // its event loop (SdlEventLoop.cpp).
 #pragma once
