@@ -22,8 +22,9 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate(TObject& /*sender*/)
 {
     SetCaption("Ulvaren");
-    SetClientWidth(GW * SC);
-    SetClientHeight(GH * SC);
+    const int32_t scale = PlayerWindow().Scale;
+    SetClientWidth(GW * scale);
+    SetClientHeight(GH * scale);
     SetBorderStyle(TBorderStyle::bsSingle);
     SetPosition(TPosition::poScreenCenter);
 

@@ -22,7 +22,7 @@ namespace ulvaren {
 
 constexpr int32_t GW = 320;        // frame buffer width
 constexpr int32_t GH = 200;        // frame buffer height
-constexpr int32_t SC = 2;          // window scale
+constexpr int32_t SC = 2;          // window scale, unless the player asks for another
 constexpr int32_t MaxEnemys = 5;   // enemy slots per screen
 constexpr int32_t HSprCount = 28;  // hero frames
 constexpr char16_t DIR_FW = u'F';  // facing right, the way the screens advance
@@ -126,9 +126,9 @@ private:
     PGameField FGameField;
     TArray<PEnemy, 1, MaxEnemys> FObjEnemy;
     std::unique_ptr<TFileStream> FScenario;
-    uint8_t FStartLevel = 1;
     // Faults met while a level's lists and sprites load, reported together.
     std::vector<std::string> FLoadFaults;
+    uint8_t FStartLevel = 1;
 
     void RenderTitle();
     void TitleTick();
@@ -165,6 +165,8 @@ private:
 
     // The present step shared by RenderFrame and RenderTitle.
     void PresentFrame();
+    // The window the player asked for on the command line.
+    [[nodiscard]] TWindowSettings PlayerWindow();
 
     // Levels and world helpers.
     // Closes the used-up level and opens the next one; false when the game

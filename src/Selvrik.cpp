@@ -34,7 +34,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const std::unique_ptr<SdlHost> host = SdlHost::Create();
+        const TGameOptions& options = command.Options;
+        const std::unique_ptr<SdlHost> host =
+            SdlHost::Create(TWindowSettings{options.Scale, options.IntegerScale, options.Fullscreen});
         TApplication Application(*host);
         Application.Initialize();
         Application.MainFormOnTaskBar = true;

@@ -32,7 +32,7 @@ if dpkg -s ulvaren >/dev/null 2>&1; then
   sudo dpkg -r ulvaren >/dev/null
 fi
 (cd "$work/package" && sudo apt-get install -y "./$(basename "$deb")")
-dpkg -L ulvaren | while read -r path; do [ -f "$path" ] && echo "$path"; done > "$work/files"
+dpkg -L ulvaren | while read -r path; do if [ -f "$path" ]; then echo "$path"; fi; done > "$work/files"
 echo "installed $(wc -l < "$work/files") files"
 grep -qx /usr/games/ulvaren "$work/files" || fail "no launcher in /usr/games"
 
@@ -52,6 +52,7 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Ulvaren$' | hea
 # The texts fade in over about two seconds.
 sleep 3
 import -window "$window" -depth 8 "$work/title.png"
+if [ -n "${ULVAREN_KEEP_TITLE:-}" ]; then cp "$work/title.png" "$ULVAREN_KEEP_TITLE"; fi
 # The title picture stands in the upper half of the window, the texts below:
 # both must show something other than black.
 picture=$(convert "$work/title.png" -crop 400x144+120+80 +repage -format '%[fx:maxima.intensity]' info:)
@@ -73,7 +74,7 @@ done
 ulvaren-level check /usr/lib/games/ulvaren | tail -n1
 
 sudo dpkg -r ulvaren
-left=$(while read -r path; do [ -e "$path" ] && echo "$path"; done < "$work/files")
+left=$(while read -r path; do if [ -e "$path" ]; then echo "$path"; fi; done < "$work/files")
 [ -z "$left" ] || fail "files left after removal: $left"
 [ ! -e /usr/lib/games/ulvaren ] || fail "/usr/lib/games/ulvaren left after removal"
 echo "package: built, installed, started, removed in $((SECONDS - start)) s"

@@ -118,7 +118,12 @@ int ExitStatus(int systemResult)
 
 std::string Quote(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    // Appending, not "'" + string: GCC 12 at -O3 warns falsely of an
+    // overlapping copy (-Wrestrict) in the operator+ of a literal and a string.
+    std::string quoted = path.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
 }
 
 TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)

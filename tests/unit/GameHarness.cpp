@@ -153,6 +153,7 @@ GameHarness::GameHarness(const fs::path& gameDir, const fs::path& startDir, Harn
     host.ScreenWidth = options.ScreenWidth;
     host.ScreenHeight = options.ScreenHeight;
     host.Text = options.Text != nullptr ? options.Text : FText.get();
+    host.Window = options.Window;
     FHost = std::make_unique<HeadlessHost>(host);
     FApp = std::make_unique<TApplication>(*FHost);
     fs::current_path(startDir.empty() ? gameDir : startDir);

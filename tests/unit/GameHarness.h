@@ -86,6 +86,7 @@ struct HarnessOptions {
     int ScreenHeight = 1080;
     bool WithText = true;  // draw text (needs the system's fonts)
     ITextRenderer* Text = nullptr;  // used instead of the system's fonts when given
+    TWindowSettings Window{};       // what the player asked of the window
 };
 
 // The form created as the program entry does, with gameDir standing for the

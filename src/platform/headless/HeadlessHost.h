@@ -22,6 +22,7 @@ struct HeadlessOptions {
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
     ITextRenderer* Text = nullptr;    // not owned
+    TWindowSettings Window{};
 };
 
 class HeadlessHost final : public IHost {
@@ -45,6 +46,7 @@ public:
     void Run(TApplication& application, TForm& mainForm) override;
     ITextRenderer* Text() override { return FOptions.Text; }
     [[nodiscard]] std::string ExeName() const override { return FOptions.ExeName; }
+    [[nodiscard]] TWindowSettings WindowSettings() const override { return FOptions.Window; }
 
     // Driver side. Each returns false when the event was not delivered: the
     // application has ended, or (for Tick) no timer is enabled.

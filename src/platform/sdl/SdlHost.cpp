@@ -80,13 +80,14 @@ SdlVideo::~SdlVideo()
     SDL_Quit();
 }
 
-std::unique_ptr<SdlHost> SdlHost::Create()
+std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings)
 {
     auto impl = std::make_unique<Impl>();
+    impl->Settings = settings;
     impl->Video = std::make_unique<SdlVideo>();
     impl->Text = CreateTextRenderer();
-    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 400,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320 * settings.Scale,
+                                        200 * settings.Scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl->Window) {
         throw ESdlError(SdlReason("Cannot make the window"));
     }
@@ -239,6 +240,16 @@ std::string SdlHost::PresentPathName() const
     return FImpl->Presenter->PathName();
 }
 
+void SdlHost::SetPresentObserver(std::function<void(bool drawn)> observer)
+{
+    FImpl->PresentObserver = std::move(observer);
+}
+
+TWindowSettings SdlHost::WindowSettings() const
+{
+    return FImpl->Settings;
+}
+
 SDL_Rect SdlHost::Impl::ScreenBounds() const
 {
     const int display = std::max(SDL_GetWindowDisplayIndex(Window.get()), 0);
@@ -344,7 +355,10 @@ void SdlHost::Impl::LeaveFullscreen()
 void SdlHost::Impl::PresentIfDirty()
 {
     if (Shown && Presenter->Dirty()) {
-        Presenter->Present();
+        const bool drawn = Presenter->Present();
+        if (PresentObserver) {
+            PresentObserver(drawn);
+        }
     }
 }
 

@@ -102,13 +102,13 @@ bool SdlPresenter::Covered(const TRect& client) const
     return stretch != TClientOps::None && FOps.Covers(FOps[stretch].Rect, 0, client);
 }
 
-void SdlPresenter::Present()
+bool SdlPresenter::Present()
 {
     FDirty = false;
     const TRect client = ClientRect();
     const bool sameScene = FShown && client == FShownClient && FOps.SameAs(FShownOps);
     if (sameScene && !FFrameChanged) {
-        return;
+        return false;
     }
     const PresentRequest request{FOps, FFrame, client, Covered(client), FFrameChanged, sameScene};
     FShown = FPath->Show(request);
@@ -117,6 +117,7 @@ void SdlPresenter::Present()
         FShownClient = client;
         FFrameChanged = false;
     }
+    return true;
 }
 
 void SdlPresenter::Recover()

@@ -33,7 +33,8 @@ public:
 
     [[nodiscard]] bool Dirty() const { return FDirty; }
     // Shows what the client area holds, unless the screen shows it already.
-    void Present();
+    // True when the screen was drawn.
+    bool Present();
     // The screen no longer shows the last present (exposed, resized, covered
     // by another window): the next present draws everything.
     void Invalidate() { FShown = false; }

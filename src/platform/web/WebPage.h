@@ -1,0 +1,26 @@
+// The few calls the backend makes into the page's script (web/page.js),
+// which owns the canvas, the dialog and full screen.
+#pragma once
+
+#include <cstdint>
+
+namespace ulvaren::page {
+
+// Tells the page which backend its calls into the program go to.
+void Attach(void* host);
+void SetCaption(const char* text);
+void SetCanvasSize(int width, int height);
+void Fill(int left, int top, int width, int height, int red, int green, int blue);
+// Draws width by height RGBA pixels into the destination rectangle, pixels
+// repeated, never smoothed.
+void Present(const uint8_t* rgba, int width, int height, int left, int top, int destWidth, int destHeight);
+void SetFullscreen(bool on);
+int ScreenWidth();
+int ScreenHeight();
+void ShowMessage(const char* text);
+bool MessageOpen();
+void CloseMessage();
+// A game runs, or none does (it has ended and the page offers another).
+void GameRunning(bool running);
+
+}  // namespace ulvaren::page

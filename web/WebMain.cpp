@@ -1,0 +1,86 @@
+// The program entry of the browser build: the game on the web backend, one
+// game after another as the page asks (the bundled episode first, then any
+// folder the player opens), and the calls the page makes into the program.
+#include "GameMain.h"
+#include "GameProbe.h"
+#include "Trace.h"
+#include "platform/Files.h"
+#include "platform/web/WebHost.h"
+
+#include <emscripten.h>
+
+namespace ulvaren {
+TForm1* Form1 = nullptr;
+}  // namespace ulvaren
+
+namespace {
+
+// Where the page's file system holds the bundled episode.
+constexpr const char* EpisodeFolder = "/game";
+
+void PlayOne(ulvaren::WebHost& host, const std::string& folder)
+{
+    using namespace ulvaren;
+    // The title picture is looked for in the folder the game starts in.
+    SetCurrentDir(folder);
+    host.SetGameFolder(folder);
+    TApplication Application(host);
+    Application.Initialize();
+    Application.MainFormOnTaskBar = true;
+    Form1 = &Application.CreateForm<TForm1>();
+    Application.Run();
+    Form1 = nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page opened a game folder, or asks for the episode again.
+EMSCRIPTEN_KEEPALIVE void ulvaren_start(ulvaren::WebHost* host, const char* folder)
+{
+    host->RequestStart(folder);
+}
+
+EMSCRIPTEN_KEEPALIVE void ulvaren_toggle_fullscreen(ulvaren::WebHost* host)
+{
+    host->ToggleFullscreen();
+}
+
+EMSCRIPTEN_KEEPALIVE void ulvaren_pad_key(ulvaren::WebHost* host, int down, int key)
+{
+    host->PadKey(down != 0, static_cast<uint16_t>(key));
+}
+
+EMSCRIPTEN_KEEPALIVE void ulvaren_left_fullscreen(ulvaren::WebHost* host)
+{
+    host->LeftFullscreen();
+}
+
+// The running game's state as a trace line writes it, or null between games.
+EMSCRIPTEN_KEEPALIVE const char* ulvaren_state(ulvaren::WebHost* host)
+{
+    std::string& text = host->Scratch();
+    text.clear();
+    if (ulvaren::Form1 == nullptr) {
+        text = "null";
+    } else {
+        ulvaren::TForm1Probe probe{*ulvaren::Form1};
+        text += '{';
+        ulvaren::replay::AppendFormState(text, probe);
+        text += '}';
+    }
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main()
+{
+    const std::unique_ptr<ulvaren::WebHost> host = ulvaren::WebHost::Create();
+    std::string folder = EpisodeFolder;
+    for (;;) {
+        PlayOne(*host, folder);
+        folder = host->WaitForStart();
+    }
+}

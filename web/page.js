@@ -1,0 +1,217 @@
+// The page around the game: the canvas the backend draws on, the message
+// dialog, full screen, game folders opened or dropped, gamepads, and a
+// small interface for tests (window.ulvaren).
+'use strict';
+
+var Module = (function () {
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const context = canvas.getContext('2d', { alpha: false });
+  const frame = document.createElement('canvas');
+  let frameContext = null;
+  let frameImage = null;
+  const dialog = document.getElementById('message');
+  const messageText = document.getElementById('message-text');
+  const status = document.getElementById('status');
+  const again = document.getElementById('again');
+  let host = 0;
+  let running = false;
+  let opened = 0;
+
+  const keyCode = { Return: 13, Escape: 27, Space: 32, Left: 37, Up: 38, Right: 39 };
+
+  function setStatus(text) { status.textContent = text; }
+
+  const page = {
+    attach(h) { host = h; },
+    setCaption(text) { document.title = text; },
+    setCanvasSize(width, height) {
+      if (canvas.width !== width) canvas.width = width;
+      if (canvas.height !== height) canvas.height = height;
+      context.imageSmoothingEnabled = false;
+    },
+    fill(left, top, width, height, red, green, blue) {
+      context.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
+      context.fillRect(left, top, width, height);
+    },
+    present(pixels, width, height, left, top, destWidth, destHeight) {
+      if (!frameImage || frame.width !== width || frame.height !== height) {
+        frame.width = width;
+        frame.height = height;
+        frameContext = frame.getContext('2d');
+        frameImage = frameContext.createImageData(width, height);
+      }
+      frameImage.data.set(pixels);
+      frameContext.putImageData(frameImage, 0, 0);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
+    },
+    setFullscreen(on) {
+      if (on) {
+        if (document.fullscreenElement !== stage) {
+          const request = stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject();
+          request.catch(() => { if (host) Module._ulvaren_left_fullscreen(host); });
+        }
+      } else if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+      }
+    },
+    screenWidth() { return screen.width; },
+    screenHeight() { return screen.height; },
+    showMessage(text) {
+      messageText.textContent = text;
+      if (!dialog.open) dialog.showModal();
+      document.getElementById('message-ok').focus();
+    },
+    messageOpen() { return dialog.open; },
+    closeMessage() { if (dialog.open) dialog.close(); },
+    gameRunning(on) {
+      running = on;
+      setStatus(on ? 'Playing. Keys below; the game needs no click first.' : 'The game has ended.');
+      if (on) document.activeElement && document.activeElement.blur && document.activeElement.blur();
+    },
+  };
+
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && host) Module._ulvaren_left_fullscreen(host);
+  });
+  document.getElementById('fullscreen').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    if (host && running) Module._ulvaren_toggle_fullscreen(host);
+  });
+  again.addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    start('/game');
+  });
+
+  function start(folder) {
+    if (!host) return;
+    Module.ccall('ulvaren_start', null, ['number', 'string'], [host, folder]);
+  }
+
+  // files: [{ path: 'SPRITES.NEW/HERO1.SPR', data: Uint8Array }], paths
+  // relative to the game folder, with the names the files had.
+  function openFiles(files) {
+    if (!host || files.length === 0) return;
+    opened += 1;
+    const folder = '/opened/' + opened;
+    Module.FS.mkdirTree(folder);
+    for (const file of files) {
+      const parts = file.path.split('/').filter((part) => part !== '' && part !== '.' && part !== '..');
+      if (parts.length === 0) continue;
+      const name = parts.pop();
+      const dir = [folder].concat(parts).join('/');
+      Module.FS.mkdirTree(dir);
+      Module.FS.writeFile(dir + '/' + name, file.data);
+    }
+    setStatus('Opened a folder of ' + files.length + ' files.');
+    start(folder);
+  }
+
+  // The picker gives each file its path below the chosen folder's parent:
+  // the chosen folder's own name is dropped.
+  document.getElementById('folder').addEventListener('change', async (event) => {
+    const files = [];
+    for (const file of event.target.files) {
+      const relative = file.webkitRelativePath || file.name;
+      const path = relative.includes('/') ? relative.slice(relative.indexOf('/') + 1) : relative;
+      files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+    }
+    event.target.value = '';
+    openFiles(files);
+  });
+
+  function readEntries(reader) {
+    return new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+  }
+  function entryFile(entry) {
+    return new Promise((resolve, reject) => entry.file(resolve, reject));
+  }
+  async function collect(entry, prefix, files) {
+    if (entry.isFile) {
+      const file = await entryFile(entry);
+      files.push({ path: prefix + entry.name, data: new Uint8Array(await file.arrayBuffer()) });
+      return;
+    }
+    const reader = entry.createReader();
+    for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
+      for (const child of batch) await collect(child, prefix + entry.name + '/', files);
+    }
+  }
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', async (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    const entries = [...event.dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
+    const files = [];
+    // One folder dropped is the game folder; loose files are its contents.
+    if (entries.length === 1 && entries[0].isDirectory) {
+      const reader = entries[0].createReader();
+      for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
+        for (const child of batch) await collect(child, '', files);
+      }
+    } else {
+      for (const entry of entries) await collect(entry, '', files);
+    }
+    openFiles(files);
+  });
+
+  // Gamepads: buttons and the stick stand for the keys of the table on the
+  // page, pressed and released as they change.
+  const padHeld = new Map();
+  function padKeys(pad) {
+    const pressed = (i) => pad.buttons[i] && pad.buttons[i].pressed;
+    const x = pad.axes.length > 0 ? pad.axes[0] : 0;
+    return new Map([
+      [keyCode.Left, pressed(14) || x < -0.5],
+      [keyCode.Right, pressed(15) || x > 0.5],
+      [keyCode.Up, pressed(0)],
+      [keyCode.Space, pressed(1) || pressed(2)],
+      [keyCode.Return, pressed(9)],
+      [keyCode.Escape, pressed(8)],
+    ]);
+  }
+  function pollPads() {
+    const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
+    if (pads.length > 0 && host && running) {
+      const wanted = new Map();
+      for (const pad of pads) {
+        for (const [key, down] of padKeys(pad)) wanted.set(key, wanted.get(key) || down);
+      }
+      for (const [key, down] of wanted) {
+        if ((padHeld.get(key) || false) !== down) {
+          padHeld.set(key, down);
+          Module._ulvaren_pad_key(host, down ? 1 : 0, key);
+        }
+      }
+    }
+    requestAnimationFrame(pollPads);
+  }
+  window.addEventListener('gamepadconnected', () => setStatus('Gamepad connected.'));
+  requestAnimationFrame(pollPads);
+
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
+  // For tests: the running game's state in the replay trace's form (null
+  // between games), whether a game runs, and opening files without a picker.
+  window.ulvaren = {
+    state() { return host ? JSON.parse(Module.UTF8ToString(Module._ulvaren_state(host))) : null; },
+    running() { return running; },
+    message() { return dialog.open ? messageText.textContent : null; },
+    openFiles,
+  };
+
+  return {
+    ulvarenPage: page,
+    canvas,
+    setStatus(text) { if (text) setStatus(text); },
+    print(text) { console.log(text); },
+    printErr(text) { console.warn(text); },
+  };
+})();
