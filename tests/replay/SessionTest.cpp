@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -289,6 +290,37 @@ TEST(Screenshot, FolderFromTheEnvironment)
     for (const Case& c : cases) {
         EXPECT_EQ(ScreenshotFolder(c.Xdg, c.Home), c.Folder) << (c.Xdg != nullptr ? c.Xdg : "unset");
     }
+}
+
+// Started without options, the game sees every event as it would with no
+// session at all, F12 included.
+TEST(GameSession, WithoutOptionsTheGameSeesWhatItAlwaysSaw)
+{
+    TempDir game;
+    TempDir pictures;
+    WritePlayLevel(game, {{100, 72, 1}});
+    GameHarness plain(game.Path(), {}, NoText);
+    GameHarness hooked(game.Path(), {}, NoText);
+    std::ostringstream out;
+    TGameSession session(TGameOptions{}, pictures.Path(), out, out);
+    session.Attach(hooked.App(), hooked.Form());
+    for (GameHarness* h : {&plain, &hooked}) {
+        h->Paint();
+        h->Tick(2);
+        h->Press(vk::Return);
+        h->KeyDown(vk::Right);
+        h->Tick(20);
+        h->Paint();
+        h->KeyDown(vk::Up);
+        h->KeyDown(ScreenshotKey);
+        h->Tick(9);
+    }
+    EXPECT_EQ(StateOf(hooked.Form()), StateOf(plain.Form()));
+    for (int key = 0; key <= 255; ++key) {
+        EXPECT_EQ(hooked.P().FKeys()[key], plain.P().FKeys()[key]) << key;
+    }
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "one screenshot's path: " << printed;
 }
 
 TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)

@@ -106,7 +106,7 @@ start_game --record "$work/run.rep"
 sleep 0.5
 hold space 0.2
 sleep 0.3
-hold space 0.1
+hold space 0.2
 sleep 0.8
 xdotool keydown Right
 sleep 0.8
