@@ -15,6 +15,7 @@ import { chromium } from 'playwright-core';
 const site = resolve(process.env.SITE ?? '../../build-web/site');
 const replay = resolve(process.env.REPLAY ?? '../../build/bin/ulvaren-replay');
 const gameDir = resolve(process.env.GAME_DIR ?? '../../build/bin');
+const solution = new URL('../../data/solution.rep', import.meta.url);
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // The network is closed: nothing of the browser's own may try to reach it.
 const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -135,6 +136,20 @@ test('the settled title shows the picture and both texts where the desktop draws
   // Text edges may blend a little differently; nothing else may differ.
   assert.ok(worst <= 8, `a pixel differs by ${worst}`);
   assert.ok(differing <= 400, `${differing} pixels differ`);
+});
+
+test('the bundled episode plays through to its end in the browser', async () => {
+  // The solution's input, tick for tick, as the replay runner plays it.
+  const fault = await page.evaluate((text) => window.ulvaren.playScript(text), readFileSync(solution, 'utf8'));
+  assert.equal(fault, '');
+  await page.waitForFunction(() => window.ulvaren.message() !== null, null, { timeout: 120000 });
+  assert.equal(await page.evaluate(() => window.ulvaren.message()), 'You completed all levels!');
+  const won = await state();
+  assert.equal(won.FHeroDead, false);
+  await page.click('#message-ok');
+  await waitFor('the end of the game', (s) => s === null);
+  await page.click('#again');
+  await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
 });
 
 test('Enter starts the game, Right moves the hero, Escape ends the game', async () => {
