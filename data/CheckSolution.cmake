@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Plays the solution script from the title screen and checks that it reaches
 # the end of the last level without the hero ever dying.
 # Usage: cmake -DREPLAY=... -DGAME_DIR=... -DSCRIPT=... -DTRACE=... -P CheckSolution.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing a play frame, presenting the frame buffer in the window, and the
 // switch between the window and full screen.
 #include "GameMain.h"
@@ -22,7 +23,14 @@ int32_t TruncExactProduct(int32_t factor, double scale)
     return static_cast<int32_t>(whole);
 }
 
+static_assert(TWindowSettings{}.Scale == SC, "without options the window keeps its own scale");
+
 }  // namespace
+
+TWindowSettings TForm1::PlayerWindow()
+{
+    return Application().Host().WindowSettings();
+}
 
 void TForm1::RenderFrame()
 {
@@ -51,12 +59,21 @@ void TForm1::PresentFrame()
 
 void TForm1::GetRenderRect(TRect& R)
 {
+    const TWindowSettings settings = PlayerWindow();
     if (!FFullscreen) {
-        R = TRect{0, 0, GW * SC, GH * SC};
+        R = TRect{0, 0, GW * settings.Scale, GH * settings.Scale};
         return;
     }
     const int32_t cw = ClientWidth();
     const int32_t ch = ClientHeight();
+    // A screen too small for even one whole multiple falls back to the
+    // letterbox, which at least shows the whole picture.
+    if (settings.IntegerScale) {
+        R = WholeMultipleRect(cw, ch, GW, GH);
+        if (R.Width() > 0) {
+            return;
+        }
+    }
     const double scaleX = static_cast<double>(cw) / GW;
     const double scaleY = static_cast<double>(ch) / GH;
     const double scale = scaleX < scaleY ? scaleX : scaleY;

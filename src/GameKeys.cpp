@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: key events only mark the table of held keys, and once per
 // play tick the dispatch turns what is held into the player's actions.
 #include "GameMain.h"

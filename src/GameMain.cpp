@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game form's life: creation, destruction, painting and the tick that
 // drives the two top-level states.
 #include "GameMain.h"
@@ -21,8 +22,9 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate(TObject& /*sender*/)
 {
     SetCaption("Ulvaren");
-    SetClientWidth(GW * SC);
-    SetClientHeight(GH * SC);
+    const int32_t scale = PlayerWindow().Scale;
+    SetClientWidth(GW * scale);
+    SetClientHeight(GH * scale);
     SetBorderStyle(TBorderStyle::bsSingle);
     SetPosition(TPosition::poScreenCenter);
 
@@ -49,12 +51,10 @@ void TForm1::FormCreate(TObject& /*sender*/)
     }
 
     BuildVGAPalette();
-    // The title picture is looked for where the program was started; without
-    // it the title shows its texts alone, so the result does not matter. A
-    // damaged picture is reported, but must not keep the timer from starting:
-    // the game is playable without it.
+    // A damaged title picture is reported, but must not keep the timer from
+    // starting: the game is playable without it.
     try {
-        LoadSprite("VORNACK.PIC", FTitleSpr);
+        LoadTitlePicture();
     } catch (const std::exception& error) {
         Application().HandleException(error);
     }
@@ -62,6 +62,27 @@ void TForm1::FormCreate(TObject& /*sender*/)
     // Last, so that no tick finds the form half made.
     Timer1.SetInterval(30);
     Timer1.SetEnabled(true);
+}
+
+void TForm1::LoadTitlePicture()
+{
+    // The picture is looked for where the program was started, and then in
+    // the game folder, where every game folder keeps one: started from
+    // anywhere else, the title still shows it.
+    if (LoadSprite("VORNACK.PIC", FTitleSpr)) {
+        return;
+    }
+    std::string gameDir = ExtractFilePath(Application().ExeName());
+    if (LoadSprite(gameDir + "VORNACK.PIC", FTitleSpr)) {
+        return;
+    }
+    const std::string startDir = GetCurrentDir();
+    if (gameDir.size() > 1 && (gameDir.back() == '/' || gameDir.back() == '\\')) {
+        gameDir.pop_back();
+    }
+    Application().Warn("title picture VORNACK.PIC not found in " + startDir +
+                       (startDir == gameDir ? std::string() : " nor in " + gameDir) +
+                       "; the title shows its texts alone");
 }
 
 void TForm1::FormDestroy(TObject& /*sender*/)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game form: the whole state of the game in one object, the constants and
 // record types, and every method of the game. The methods live in the files
 // of their subsystem: graphics/, world/, hero/, enemies/ and the GameMain*
@@ -21,7 +22,7 @@ namespace ulvaren {
 
 constexpr int32_t GW = 320;        // frame buffer width
 constexpr int32_t GH = 200;        // frame buffer height
-constexpr int32_t SC = 2;          // window scale
+constexpr int32_t SC = 2;          // window scale, unless the player asks for another
 constexpr int32_t MaxEnemys = 5;   // enemy slots per screen
 constexpr int32_t HSprCount = 28;  // hero frames
 constexpr char16_t DIR_FW = u'F';  // facing right, the way the screens advance
@@ -77,6 +78,10 @@ public:
     void FormPaint(TObject& sender);
     void Timer1Timer(TObject& sender);
 
+    // The level a game starts at; 1 unless the program was told otherwise.
+    // Only the start changes: the game goes on from there level by level.
+    void SetStartLevel(uint8_t level) { FStartLevel = level; }
+
 private:
     friend struct TForm1Probe;
 
@@ -121,9 +126,13 @@ private:
     PGameField FGameField;
     TArray<PEnemy, 1, MaxEnemys> FObjEnemy;
     std::unique_ptr<TFileStream> FScenario;
+    // Faults met while a level's lists and sprites load, reported together.
+    std::vector<std::string> FLoadFaults;
+    uint8_t FStartLevel = 1;
 
     void RenderTitle();
     void TitleTick();
+    void LoadTitlePicture();
     void BuildVGAPalette();
     bool LoadSprite(const std::string& AFile, TSprite& S);
     void BlitSprite(TBitmap& ABmp, int32_t AX, int32_t AY, const TSprite& S);
@@ -133,6 +142,10 @@ private:
     void LoadEnemySprites();
     void LoadStuffList(const std::string& AFile, TNameArray AArr, uint8_t& ACount);
     void LoadStuffs(const std::string& AName);
+    // Loads one slot of a bank; a fault is kept in FLoadFaults, not raised.
+    void LoadBankSprite(const std::string& AFile, TSprite& S);
+    // Shows the faults kept during a load in one error report, and forgets them.
+    void ReportLoadFaults();
     void RenderBackground();
     void LoadScreen();
     void RenderFrame();
@@ -152,11 +165,16 @@ private:
 
     // The present step shared by RenderFrame and RenderTitle.
     void PresentFrame();
+    // The window the player asked for on the command line.
+    [[nodiscard]] TWindowSettings PlayerWindow();
 
     // Levels and world helpers.
     // Closes the used-up level and opens the next one; false when the game
     // has ended instead (no further level, or the last possible one done).
     bool OpenNextLevel();
+    // Opens a level's scenario file as FScenario; when it cannot be opened,
+    // reports why, ends the application and returns false.
+    bool OpenLevelFile(const std::string& AName);
     // The hero standing at the start of a level, facing forward.
     void ResetHeroForLevel();
     // Replaces the current screen with the next record of FScenario.

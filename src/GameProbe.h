@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reach into the game form from tests and the replay runner: every field by
 // its own name, and every method. The game itself never uses this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen: the title picture with the maker's name and the prompt
 // fading in below it, and the start keys.
 #include "GameMain.h"

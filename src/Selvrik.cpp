@@ -1,22 +1,47 @@
+// SPDX-License-Identifier: MIT
 // The program entry: the application with its one form on the windowed backend.
 #include "GameMain.h"
+#include "app/GameOptions.h"
+#include "app/GameSession.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
 
 namespace ulvaren {
 TForm1* Form1 = nullptr;
 }  // namespace ulvaren
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace ulvaren;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const TGameCommand command = ParseGameOptions(args);
+    if (command.Action != TGameAction::Run) {
+        const TGameReply reply = ReplyTo(command);
+        std::fputs(reply.Text.c_str(), reply.ToStderr ? stderr : stdout);
+        return reply.ExitStatus;
+    }
+    std::unique_ptr<TGameSession> session;
     try {
-        const std::unique_ptr<SdlHost> host = SdlHost::Create();
+        session = std::make_unique<TGameSession>(
+            command.Options, ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")), std::cout,
+            std::cerr);
+    } catch (const ESessionError& error) {
+        std::fprintf(stderr, "ulvaren: %s\n", error.what());
+        return 2;
+    }
+    try {
+        const TGameOptions& options = command.Options;
+        const std::unique_ptr<SdlHost> host =
+            SdlHost::Create(TWindowSettings{options.Scale, options.IntegerScale, options.Fullscreen});
         TApplication Application(*host);
         Application.Initialize();
         Application.MainFormOnTaskBar = true;
         Form1 = &Application.CreateForm<TForm1>();
+        session->Attach(Application, *Form1);
         Application.Run();
         Form1 = nullptr;
     } catch (const ESdlError& error) {

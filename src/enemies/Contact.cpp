@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the hero and the enemies meet, once per play tick: a live enemy that
 // touches the hero kills him, and a shot in progress kills the nearest live
 // enemy in its line of fire, at most one per shot.

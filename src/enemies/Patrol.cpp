@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemies' step once per composed frame: each is drawn, then walks one
 // step, cycles its walking frames and turns at ledges, walls and the sides of
 // the screen; a dead one plays its death frames and stays in the last.

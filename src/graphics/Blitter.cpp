@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way pictures reach a bitmap: palette indices to 24-bit pixels,
 // index 0 transparent, clipped to the 320 by 200 frame.
 #include "GameMain.h"

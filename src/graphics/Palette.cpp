@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed 256-colour palette every picture is drawn with, laid out like the
 // VGA default palette, and its packed look-up table.
 #include "GameMain.h"

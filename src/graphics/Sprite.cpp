@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one sprite file: a 4-byte header of width and height less one, then
 // one palette index a pixel, row by row.
 #include "graphics/SpriteFile.h"
@@ -29,6 +30,11 @@ bool ReadSprite(const std::string& AFile, TSprite& S)
     // The pixel count is a signed 32-bit size: a picture of 2^31 pixels or
     // more is out of range rather than a huge allocation.
     const auto count = RangeCheck<int32_t>(static_cast<int64_t>(S.W) * S.H);
+    // Four bytes of a damaged or foreign file can promise two gigabytes of
+    // pixels: nothing is allocated for pixels the file does not hold.
+    if (stream.Size() - stream.Position() < count) {
+        throw EReadError();
+    }
     S.Pixels.assign(static_cast<std::size_t>(count), 0);
     stream.ReadBuffer(S.Pixels.data(), count);
     return true;

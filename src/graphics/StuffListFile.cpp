@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a stuff list into its names.
 #include "graphics/StuffListFile.h"
 
@@ -41,7 +42,37 @@ void ForEachName(std::string_view bytes, Store&& store)
     }
 }
 
+constexpr bool IsControl(uint8_t b) { return b < 0x20 || b == 0x7F; }
+
 }  // namespace
+
+int ControlByteIn(std::string_view name)
+{
+    for (const char c : name) {
+        const auto b = static_cast<uint8_t>(c);
+        if (IsControl(b)) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+std::string PrintableName(std::string_view name)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : name) {
+        const auto b = static_cast<uint8_t>(c);
+        if (IsControl(b)) {
+            out += "\\x";
+            out.push_back(Hex[b >> 4]);
+            out.push_back(Hex[b & 0x0F]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
 
 std::vector<std::string> SplitStuffList(std::string_view bytes)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stuff list format: the names of a level's sprite files. Shared by the
 // game's list loader and the data tools.
 //
@@ -19,6 +20,14 @@ namespace ulvaren {
 
 // The names of the list whose bytes are given, in order.
 std::vector<std::string> SplitStuffList(std::string_view bytes);
+
+// A name holding a byte below 0x20 or 0x7F names no file a list could mean:
+// the file services would cut it at a zero byte and load another file. The
+// first such byte, or -1.
+int ControlByteIn(std::string_view name);
+
+// The name as a message can show it: control bytes written as \xNN.
+std::string PrintableName(std::string_view name);
 
 // Stores the names of the list in items[0] to items[capacity - 1], in order,
 // and returns how many there are. A name that finds every entry taken raises

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hero's update once per composed frame: the fall out of the field, the
 // death animation and game over, the shot pose, the jump and fall under
 // gravity with the bump of the head and the landing; then the hero is drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hero's walk, one step per tick while an arrow is held: walls, the drop
 // off a ledge, the turn, the walking frames, and the right edge of the screen
 // that brings up the next one.

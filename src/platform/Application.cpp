@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The application object and its default error handler.
 #include "platform/Application.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <new>
 
 namespace ulvaren {
@@ -14,8 +17,46 @@ void TApplication::Run()
 {
     if (FMainForm && !FTerminated) {
         FHost.Run(*this, *FMainForm);
+        // The loop ends either on Terminate or because the window went.
+        if (!FTerminated) {
+            WindowClosed();
+        }
     }
     DestroyMainForm();
+}
+
+bool TApplication::AdmitKey(uint16_t key, TShiftState shift, bool down)
+{
+    return std::all_of(FHooks.begin(), FHooks.end(),
+                       [&](IEventHook* hook) { return hook->AdmitKey(key, shift, down); });
+}
+
+bool TApplication::AdmitPaint()
+{
+    return std::all_of(FHooks.begin(), FHooks.end(), [](IEventHook* hook) { return hook->AdmitPaint(); });
+}
+
+bool TApplication::TakeTick(TForm& form, TTimer& timer)
+{
+    return std::any_of(FHooks.begin(), FHooks.end(), [&](IEventHook* hook) { return hook->TakeTick(form, timer); });
+}
+
+void TApplication::Delivered(TFormEventKind kind, uint16_t key, TShiftState shift)
+{
+    for (IEventHook* hook : FHooks) {
+        hook->Delivered(kind, key, shift);
+    }
+}
+
+void TApplication::WindowClosed()
+{
+    if (!FClosed) {
+        FClosed = true;
+        for (IEventHook* hook : FHooks) {
+            hook->WindowClosed();
+        }
+    }
+    Terminate();
 }
 
 void TApplication::DestroyMainForm()
@@ -41,6 +82,11 @@ void TApplication::HandleException(const std::exception& error)
         OnException(text);
     }
     FHost.ShowMessage(text);
+}
+
+void TApplication::Warn(const std::string& text) const
+{
+    std::fprintf(stderr, "ulvaren: %s\n", text.c_str());
 }
 
 }  // namespace ulvaren

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The application object: creates the main form, runs the event loop of its
 // backend, ends it on request, and reports errors that escape a handler.
 #pragma once
 
+#include "platform/EventHook.h"
 #include "platform/Form.h"
 #include "platform/Host.h"
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ulvaren {
 
@@ -64,16 +67,34 @@ public:
         }
     }
     void HandleException(const std::exception& error);
+    // One line on standard error about something the game goes on without,
+    // naming what is missing and where it was looked for: a player who
+    // wonders why a picture or a text is not there finds the reason.
+    void Warn(const std::string& text) const;
     // Told the text of every error report just before its box is shown, so
     // a driver can tell error reports from the game's own boxes.
     std::function<void(const std::string& text)> OnException;
 
     IHost& Host() { return FHost; }
 
+    // Hooks see the backend's events in the order they were added; they are
+    // not owned and must outlive the event loop.
+    void AddEventHook(IEventHook& hook) { FHooks.push_back(&hook); }
+    // For the form: what the hooks make of an event of the backend.
+    [[nodiscard]] bool AdmitKey(uint16_t key, TShiftState shift, bool down);
+    [[nodiscard]] bool AdmitPaint();
+    [[nodiscard]] bool TakeTick(TForm& form, TTimer& timer);
+    void Delivered(TFormEventKind kind, uint16_t key, TShiftState shift);
+    // For the backend: the player closed the window. The hooks are told once,
+    // then the application ends.
+    void WindowClosed();
+
 private:
     IHost& FHost;
     std::unique_ptr<TForm> FMainForm;
     bool FTerminated = false;
+    bool FClosed = false;
+    std::vector<IEventHook*> FHooks;
 };
 
 }  // namespace ulvaren

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 24-bit bitmaps and their canvas.
 #include "platform/Bitmap.h"
 
@@ -44,13 +45,17 @@ void TCanvas::FillRect(const TRect& r)
     const uint8_t blue = BlueOf(Brush.Color);
     const uint8_t green = GreenOf(Brush.Color);
     const uint8_t red = RedOf(Brush.Color);
-    for (int y = top; y < bottom; ++y) {
-        uint8_t* p = FOwner.ScanLine(y) + left * TBitmap::BytesPerPixel;
-        for (int x = left; x < right; ++x) {
-            *p++ = blue;
-            *p++ = green;
-            *p++ = red;
-        }
+    uint8_t* first = FOwner.ScanLine(top) + left * TBitmap::BytesPerPixel;
+    for (uint8_t* p = first; p < first + (right - left) * TBitmap::BytesPerPixel;) {
+        *p++ = blue;
+        *p++ = green;
+        *p++ = red;
+    }
+    // The other rows are copies of the first: a block copy, where three bytes
+    // a pixel keep a loop from writing whole words.
+    const auto bytes = static_cast<std::size_t>(right - left) * TBitmap::BytesPerPixel;
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(FOwner.ScanLine(y) + left * TBitmap::BytesPerPixel, first, bytes);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Off-screen 24-bit pictures with row access, and the canvas that draws on
 // them: rectangle fill, bitmap copy and text.
 #pragma once

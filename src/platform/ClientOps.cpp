@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area's pending operations.
 #include "platform/ClientOps.h"
 
@@ -33,6 +34,12 @@ void TClientOps::Erase(std::size_t index)
     std::move(FOps.begin() + static_cast<std::ptrdiff_t>(index + 1), FOps.begin() + static_cast<std::ptrdiff_t>(FCount),
               FOps.begin() + static_cast<std::ptrdiff_t>(index));
     --FCount;
+}
+
+bool TClientOps::SameAs(const TClientOps& other) const
+{
+    return FCount == other.FCount && std::equal(FOps.begin(), FOps.begin() + static_cast<std::ptrdiff_t>(FCount),
+                                                other.FOps.begin());
 }
 
 std::size_t TClientOps::LastStretch() const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's client area has been given since it was last composed:
 // the fills and stretches of the handlers, in order. Both backends keep the
 // client area this way, so that a frame costs one copy of the frame buffer
@@ -21,6 +22,7 @@ public:
         bool Stretch = false;  // a stretch of the backend's kept picture, else a fill
         TRect Rect;
         TColor Color = clBlack;
+        friend bool operator==(const Op&, const Op&) = default;
     };
     static constexpr std::size_t MaxOps = 16;
     static constexpr std::size_t None = MaxOps;
@@ -34,6 +36,9 @@ public:
     void Append(const Op& op) { FOps[FCount++] = op; }
     void DropBefore(std::size_t index);
     void Erase(std::size_t index);
+
+    // The same operations in the same order.
+    [[nodiscard]] bool SameAs(const TClientOps& other) const;
 
     // The last stretch, or None.
     [[nodiscard]] std::size_t LastStretch() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error types a handler can raise. Nothing in the game catches them: the
 // application's default handler shows the message and the event loop goes on.
 #pragma once

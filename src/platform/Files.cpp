@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services over the standard library, with the name lookup that lets
 // data made on a case-blind file system with backslash separators load here.
 #include "platform/Files.h"
@@ -11,11 +12,17 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace ulvaren {
 
 namespace {
+
+constexpr const char* NotRegular = "It is not a regular file.";
 
 std::string NormaliseSeparators(const std::string& text)
 {
@@ -105,9 +112,7 @@ std::string ResolvePath(const std::string& text)
 
 bool FileExists(const std::string& fileName)
 {
-    std::error_code ec;
-    const fs::path p = ResolvePath(fileName);
-    return fs::exists(p, ec) && !fs::is_directory(p, ec);
+    return Exists(ResolvePath(fileName));
 }
 
 bool DirectoryExists(const std::string& dirName)
@@ -139,19 +144,28 @@ std::string ExtractFilePath(const std::string& fileName)
 TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
 {
     const std::string path = ResolvePath(fileName);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        throw EFOpenError(fileName, "It is a folder.");
+    // Opening a named pipe or a device for reading can wait for ever for a
+    // writer; only a regular file is data. The second look, on what was
+    // really opened, closes the gap in which the name could be replaced.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw EFOpenError(path, NotRegular);
     }
-    FFile = std::fopen(path.c_str(), "rb");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw EFOpenError(path, std::strerror(errno));
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(path, NotRegular);
+    }
+    FFile = ::fdopen(fd, "rb");
     if (FFile == nullptr) {
-        throw EFOpenError(fileName, std::strerror(errno));
+        const int error = errno;
+        ::close(fd);
+        throw EFOpenError(path, std::strerror(error));
     }
-    if (std::fseek(FFile, 0, SEEK_END) == 0) {
-        const long size = std::ftell(FFile);
-        FSize = size < 0 ? 0 : size;
-    }
-    std::fseek(FFile, 0, SEEK_SET);
+    FSize = info.st_size;
 }
 
 TFileStream::~TFileStream()

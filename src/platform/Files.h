@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: existence, read-only streams, the current directory.
 //
 // Names are taken as the game and its data files give them: a backslash
@@ -18,6 +19,9 @@ namespace ulvaren {
 // the normalised text.
 std::string ResolvePath(const std::string& text);
 
+// True when anything is found at the name, a folder or a device included:
+// what is there but is no data is for the opener to report, not to be
+// mistaken for a file that is missing.
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& dirName);
 std::string GetCurrentDir();
@@ -29,7 +33,9 @@ std::string ExtractFilePath(const std::string& fileName);
 // A file opened read-only, shared with other readers and writers.
 class TFileStream {
 public:
-    // Raises EFOpenError, naming the file, when it cannot be opened.
+    // Raises EFOpenError, naming the file as found on this file system, when
+    // it cannot be opened or is not a regular file (a folder, a named pipe, a
+    // device). Never waits.
     explicit TFileStream(const std::string& fileName);
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form: window settings forwarded to the backend, and the events that the
 // backend raises, each run under the application's default error handler.
 #include "platform/Form.h"
@@ -76,28 +77,60 @@ void TForm::DoDestroy()
 
 void TForm::DoPaint()
 {
-    if (OnPaint) {
-        FApplication.Dispatch([this] { OnPaint(*this); });
+    if (FApplication.AdmitPaint()) {
+        DeliverPaint();
     }
 }
 
 void TForm::DoKeyDown(uint16_t& key, TShiftState shift)
 {
-    if (OnKeyDown) {
-        FApplication.Dispatch([this, &key, shift] { OnKeyDown(*this, key, shift); });
+    if (FApplication.AdmitKey(key, shift, true)) {
+        DeliverKeyDown(key, shift);
     }
 }
 
 void TForm::DoKeyUp(uint16_t& key, TShiftState shift)
 {
-    if (OnKeyUp) {
-        FApplication.Dispatch([this, &key, shift] { OnKeyUp(*this, key, shift); });
+    if (FApplication.AdmitKey(key, shift, false)) {
+        DeliverKeyUp(key, shift);
     }
 }
 
 void TForm::DoTimer(TTimer& timer)
 {
+    if (timer.Enabled() && !FApplication.TakeTick(*this, timer)) {
+        DeliverTimer(timer);
+    }
+}
+
+void TForm::DeliverPaint()
+{
+    FApplication.Delivered(TFormEventKind::Paint, 0, {});
+    if (OnPaint) {
+        FApplication.Dispatch([this] { OnPaint(*this); });
+    }
+}
+
+void TForm::DeliverKeyDown(uint16_t& key, TShiftState shift)
+{
+    FApplication.Delivered(TFormEventKind::KeyDown, key, shift);
+    if (OnKeyDown) {
+        FApplication.Dispatch([this, &key, shift] { OnKeyDown(*this, key, shift); });
+    }
+}
+
+void TForm::DeliverKeyUp(uint16_t& key, TShiftState shift)
+{
+    FApplication.Delivered(TFormEventKind::KeyUp, key, {});
+    if (OnKeyUp) {
+        FApplication.Dispatch([this, &key, shift] { OnKeyUp(*this, key, shift); });
+    }
+}
+
+void TForm::DeliverTimer(TTimer& timer)
+{
     if (timer.Enabled() && timer.OnTimer) {
+        FApplication.Delivered(TFormEventKind::Tick, 0, {});
         FApplication.Dispatch([&timer] { timer.OnTimer(timer); });
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game-facing window: a top-level form with a caption, a fixed client
 // size, a canvas on its client area, key and paint events and the timers it owns.
 #pragma once
@@ -68,12 +69,20 @@ public:
 
     // Host side: run an event's handler under the application's default
     // error handler. Each returns when the handler has returned or failed.
+    // Paints, keys and ticks pass the application's event hooks first.
     void DoCreate();
     void DoDestroy();
     void DoPaint();
     void DoKeyDown(uint16_t& key, TShiftState shift);
     void DoKeyUp(uint16_t& key, TShiftState shift);
     void DoTimer(TTimer& timer);
+
+    // Hook side: an event straight to its handler, as if the backend had
+    // raised it and every hook had let it through.
+    void DeliverPaint();
+    void DeliverKeyDown(uint16_t& key, TShiftState shift);
+    void DeliverKeyUp(uint16_t& key, TShiftState shift);
+    void DeliverTimer(TTimer& timer);
 
 private:
     TApplication& FApplication;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host-facing side of the windowing layer: what a backend provides to the
 // application and its form. The game never sees this interface; it reaches
 // the backend only through TApplication, TForm and the canvas.
@@ -5,6 +6,7 @@
 
 #include "platform/TextRenderer.h"
 #include "platform/Types.h"
+#include "platform/WindowSettings.h"
 
 #include <string>
 
@@ -47,6 +49,10 @@ public:
 
     // The executable's full path, links resolved.
     [[nodiscard]] virtual std::string ExeName() const = 0;
+
+    // What the player asked of the window; a backend that offers no choice
+    // keeps the defaults.
+    [[nodiscard]] virtual TWindowSettings WindowSettings() const { return {}; }
 };
 
 }  // namespace ulvaren

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Guarded integer arithmetic and arrays with declared bounds: a value that does
 // not fit, or an index outside the bounds, raises the range error instead of
 // wrapping around or touching memory it must not.

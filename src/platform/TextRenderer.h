@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a canvas needs of a text renderer. The one implementation draws with
 // scalable outline fonts; both backends share it, so a headless run draws the
 // same glyphs as the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick timer's settings; the backend's event loop reads them.
 #include "platform/Timer.h"
 

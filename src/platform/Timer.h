@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A periodic tick on the user-interface thread. The backend's event loop
 // delivers the ticks; a timer only says whether it runs and how often.
 #pragma once

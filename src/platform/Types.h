@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain value types shared by the windowing layer and the game: rectangles,
 // colours, key modifiers and the window's style settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing a screen's tiles into the background bitmap, once per screen.
 #include "GameMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collision query: the tile value under a point of the frame.
 #include "GameMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game start and the progression from screen to screen and level to level.
 #include "GameMain.h"
 #include "world/ScenarioFile.h"
@@ -18,7 +19,7 @@ void TForm1::GameInit()
 
     FHeroSpeed = 1;
     FEnemySpeed = 1;
-    FSceNum = 1;
+    FSceNum = FStartLevel;
     FLoaded = false;
 
     FreeEnemies();
@@ -33,14 +34,26 @@ void TForm1::GameInit()
     FActiveEnemys = 0;
     FCnt = 0.0;
 
-    LoadStuffs(LevelName(1));
+    // Without a sprite folder the sprites are looked up in the game folder;
+    // a game folder that has neither plays in black, so say where to look.
+    if (!DirectoryExists("SPRITES.NEW")) {
+        Application().Warn("sprite folder SPRITES.NEW not found in " + GetCurrentDir() +
+                           "; the sprites are looked for in that folder itself");
+    }
+    LoadStuffs(LevelName(FSceNum));
 
-    if (!FileExists("LEVEL1.SF!")) {
-        Application().ShowMessagePos("File LEVEL1.SF! not found", -1, -1);
+    const std::string SName = LevelName(FSceNum) + ".SF!";
+    if (!FileExists(SName)) {
+        // The box names the file only; where it was looked for helps whoever
+        // started the game from a terminal.
+        Application().Warn(SName + " not found in the game folder " + GetCurrentDir());
+        Application().ShowMessagePos("File " + SName + " not found", -1, -1);
         Application().Terminate();
         return;
     }
-    FScenario = std::make_unique<TFileStream>("LEVEL1.SF!");
+    if (!OpenLevelFile(SName)) {
+        return;
+    }
     try {
         LoadScreen();
     } catch (...) {
@@ -52,14 +65,40 @@ void TForm1::GameInit()
     FLoaded = true;
 }
 
+bool TForm1::OpenLevelFile(const std::string& AName)
+{
+    try {
+        FScenario = std::make_unique<TFileStream>(AName);
+        return true;
+    } catch (const Exception& error) {
+        // A level that is there but cannot be read can be neither played nor
+        // passed over as if the game were won: the game ends, saying why.
+        FScenario.reset();
+        Application().HandleException(error);
+        Application().Terminate();
+        return false;
+    }
+}
+
 void TForm1::LoadScreen()
 {
     // After the last level there is nothing left to read, whoever asks.
     if (!FScenario) {
         return;
     }
-    if (FScenario->Position() >= FScenario->Size() && !OpenNextLevel()) {
-        return;
+    // A level ends where no whole tile map is left. Bytes short of one would
+    // make a screen without floor, certain death; they are reported instead,
+    // and so is a level file that holds no screen at all, once a level
+    // change has opened it.
+    bool opened = false;
+    while (!TileMapFits(*FScenario)) {
+        if (opened || FScenario->Position() < FScenario->Size()) {
+            Application().HandleException(EScenarioError(TileMapCutShort(*FScenario)));
+        }
+        if (!OpenNextLevel()) {
+            return;
+        }
+        opened = true;
     }
     ReadNextScreen();
 }
@@ -80,7 +119,9 @@ bool TForm1::OpenNextLevel()
         FQuit = true;
         return false;
     }
-    FScenario = std::make_unique<TFileStream>(SName);
+    if (!OpenLevelFile(SName)) {
+        return false;
+    }
     ResetHeroForLevel();
     LoadStuffs(LevelName(FSceNum));
     return true;

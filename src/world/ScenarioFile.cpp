@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading scenario files: one screen record at a time for the game, a whole
 // file with every fault for the tools.
 #include "world/ScenarioFile.h"
@@ -11,21 +12,35 @@ EScenarioError::EScenarioError(TScenarioFault fault) : Exception(fault.Message),
 
 TScreenReader::TScreenReader(TFileStream& stream) : FStream(stream), FStart(stream.Position()) {}
 
-void TScreenReader::Fail(TScreenField field, int enemy, const std::string& fault)
+namespace {
+
+TScenarioFault MakeFault(TFileStream& stream, int64_t recordStart, TScreenField field, int enemy,
+                         const std::string& fault)
 {
     TScenarioFault f;
-    f.File = FStream.FileName();
-    f.Screen = ScreenNumberAt(FStream, FStart);
+    f.File = stream.FileName();
+    f.Screen = ScreenNumberAt(stream, recordStart);
     f.Field = field;
     f.Enemy = enemy;
     f.Message = f.File + ": screen " + std::to_string(f.Screen) + ": " + fault;
-    throw EScenarioError(std::move(f));
+    return f;
+}
+
+std::string CutShortText(const std::string& where, int64_t got, int64_t need)
+{
+    return "record cut short " + where + " (" + std::to_string(got) + " of " + std::to_string(need) + " bytes)";
+}
+
+}  // namespace
+
+void TScreenReader::Fail(TScreenField field, int enemy, const std::string& fault)
+{
+    throw EScenarioError(MakeFault(FStream, FStart, field, enemy, fault));
 }
 
 void TScreenReader::FailCutShort(TScreenField field, int enemy, const std::string& where, int64_t got, int64_t need)
 {
-    Fail(field, enemy,
-         "record cut short " + where + " (" + std::to_string(got) + " of " + std::to_string(need) + " bytes)");
+    Fail(field, enemy, CutShortText(where, got, need));
 }
 
 void TScreenReader::SkipEntries(int count)
@@ -110,6 +125,15 @@ int ScreenNumberAt(TFileStream& stream, int64_t recordStart)
     return number;
 }
 
+bool TileMapFits(const TFileStream& stream) { return stream.Size() - stream.Position() >= ScreenTileCount; }
+
+TScenarioFault TileMapCutShort(TFileStream& stream)
+{
+    const int64_t left = std::max<int64_t>(stream.Size() - stream.Position(), 0);
+    return MakeFault(stream, stream.Position(), TScreenField::Tiles, 0,
+                     CutShortText("in the tile map", left, ScreenTileCount));
+}
+
 void ReadScreenRecord(TScreenReader& reader, TScreenRecord& record)
 {
     record.Count = 0;
@@ -126,6 +150,10 @@ TScenarioContents ReadScenarioFile(const std::string& fileName)
     TScenarioContents contents;
     TFileStream stream(fileName);
     while (stream.Position() < stream.Size()) {
+        if (!TileMapFits(stream)) {
+            contents.Faults.push_back(TileMapCutShort(stream));
+            break;
+        }
         TScreenRecord record;
         TScreenReader reader(stream);
         try {

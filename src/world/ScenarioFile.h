@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenario file format: one level's screens, read front to back. Shared by
 // the game's screen loader and the data tools, so the two can never disagree
 // on what a good file is.
@@ -26,6 +27,10 @@
 // enemy count or type fault the stream is moved past the damaged record, whose
 // length is still known, so the next record can be read as usual; after a
 // record cut short the stream stands at the end of the file.
+//
+// Fewer bytes than a tile map where a record should begin are no screen at
+// all: the level ends before them, and they are reported as a record cut
+// short in the tile map.
 #pragma once
 
 #include "GameMain.h"
@@ -112,6 +117,14 @@ private:
 // The screen number of the record that begins at recordStart, counting the
 // records from the start of the file. Leaves the stream where it was.
 int ScreenNumberAt(TFileStream& stream, int64_t recordStart);
+
+// Whether a whole tile map is left where the stream stands: where it is not,
+// the level ends there.
+bool TileMapFits(const TFileStream& stream);
+
+// The fault of the bytes left where the stream stands, too few for a tile
+// map: "FILE: screen N: record cut short in the tile map (K of 80 bytes)".
+TScenarioFault TileMapCutShort(TFileStream& stream);
 
 // Reads one whole record with TScreenReader. On a fault, record holds what was
 // read before it (Count the valid entries) and the error is raised.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what is refused with exit status 2 and one line, what a
 // failed picture write gives, and the executable itself.
 #include "ReplayFixture.h"
@@ -36,6 +37,9 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
         {{"--screen=axb", "-"}, "--screen"},
         {{"--screen", "640*400", "-"}, "--screen"},
         {{"--trace"}, "--trace wants a value"},
+        {{"--level", "0", "-"}, "--level wants a level number from 1 to 255, not \"0\""},
+        {{"--level=256", "-"}, "--level wants"},
+        {{"--level", "2x", "-"}, "--level wants"},
         {{"--game-dir=", "-"}, "--game-dir wants a value"},
         {{"a.txt", "b.txt"}, "one script only"},
         {{}, "no script"},
@@ -70,6 +74,32 @@ TEST(ReplayCommandLine, HelpShowsUsage)
     EXPECT_EQ(run.Err, "");
 }
 
+TEST(ReplayCommandLine, CommandsAfterTheEndAreNamedOnce)
+{
+    TempDir dir;
+    const std::string picture = (dir.Path() / "a.png").string();
+    struct Case {
+        std::string Script;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"tick\nclose\n", ""},
+        {"tick\nclose\ndump " + picture + "\n",
+         "ulvaren-replay: -: line 3: the game had ended; this line was not played\n"},
+        {"close\n\n# after\ntick\ndump " + picture + "\nshot " + picture + "\n",
+         "ulvaren-replay: -: line 4: the game had ended; this line and the 2 commands after it were not played\n"},
+        // A count the end cuts short is not a line left unplayed: without
+        // LEVEL1.SF! the game ends on the first of these ticks.
+        {"down Enter\ntick 3\n", ""},
+    };
+    for (const Case& c : cases) {
+        const ReplayOutcome run = Replay(dir.Path(), c.Script);
+        EXPECT_EQ(run.Status, 0) << c.Script;
+        EXPECT_EQ(run.Err, c.Err) << c.Script;
+        EXPECT_FALSE(fs::exists(picture));
+    }
+}
+
 TEST(ReplayCommandLine, PictureThatCannotBeWrittenStopsWithStatusOne)
 {
     TempDir dir;
@@ -88,7 +118,12 @@ int ExitStatus(int systemResult)
 
 std::string Quote(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    // Appending, not "'" + string: GCC 12 at -O3 warns falsely of an
+    // overlapping copy (-Wrestrict) in the operator+ of a literal and a string.
+    std::string quoted = path.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
 }
 
 TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
@@ -111,7 +146,11 @@ TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
     while (std::getline(in, line)) {
         EXPECT_NO_THROW(ParseJson(line)) << line;
     }
-    EXPECT_EQ(ReadWholeFile(err.string()), "");
+    // The folder has no title picture, and the script goes on after closing.
+    EXPECT_EQ(ReadWholeFile(err.string()),
+              "ulvaren: title picture VORNACK.PIC not found in " + dir.Path().string() +
+                  "; the title shows its texts alone\n"
+                  "ulvaren-replay: " + script.string() + ": line 4: the game had ended; this line was not played\n");
 
     EXPECT_EQ(ExitStatus(std::system((exe + game + " " + Quote(bad) + " 2>" + Quote(err)).c_str())), 2);
     EXPECT_EQ(ReadWholeFile(err.string()), "ulvaren-replay: " + bad.string() + ": line 3: unknown command \"leap\"\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files: what is written reads back the same, and damaged or
 // unwritable files are refused with the file's name.
 #include "GameHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strict little JSON reader.
 #include "MiniJson.h"
 

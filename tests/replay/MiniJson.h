@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A strict little JSON reader for checking trace lines: enough to prove a
 // line is valid JSON and to look at its members in order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // With the trace off the runner adds no allocation to an event: it can drive
 // the game at full speed.
 #include "AllocationCounter.h"

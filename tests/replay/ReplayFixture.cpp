@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-process runs of ulvaren-replay and the folders they play in.
 #include "ReplayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running ulvaren-replay in-process on a script, and the game folders the
 // replay tests play in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-replay end to end, in-process: the trace of each event, the end of
 // the application, message boxes against error reports, and the pictures.
 #include "ImageFile.h"
@@ -135,6 +136,32 @@ TEST(ReplayEnd, MissingFirstLevelEndsAndTheRestIsIgnored)
     EXPECT_FALSE(fs::exists(dir.Path() / "late.ppm"));
 }
 
+TEST(ReplayEnd, StartLevelComesFromTheCommandLine)
+{
+    TempDir dir;
+    WritePlayLevel(dir, {});
+    fs::copy_file(dir.Path() / "LEVEL1.SF!", dir.Path() / "LEVEL3.SF!");
+    struct Case {
+        const char* Level;
+        std::vector<std::string> Messages;
+        bool Loaded;
+    };
+    const Case cases[] = {
+        {"3", {}, true},
+        {"2", {"File LEVEL2.SF! not found"}, false},
+    };
+    for (const Case& c : cases) {
+        const ReplayOutcome run = Replay(dir.Path(), "down Enter\ntick\n", {"--level", c.Level});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        ASSERT_EQ(run.Lines.size(), 3U);
+        const Json& started = run.Lines[2];
+        EXPECT_EQ(Texts(started["msgs"]), c.Messages) << c.Level;
+        EXPECT_EQ(started["FSceNum"].Int(), std::stoi(c.Level));
+        EXPECT_EQ(started["FLoaded"].Bool, c.Loaded) << c.Level;
+        EXPECT_EQ(started["ended"].Bool, !c.Loaded) << c.Level;
+    }
+}
+
 TEST(ReplayEnd, EscapeDuringPlayEndsOnTheNextTick)
 {
     TempDir dir;
@@ -236,7 +263,8 @@ TEST(ReplayEvents, DamagedLevelIsReportedAsAnErrorAndPlayGoesOn)
 {
     TempDir dir;
     WritePlayLevel(dir, {});
-    dir.Write("LEVEL1.SF!", std::vector<uint8_t>(30, 1));
+    // A whole tile map, then nothing: the record is cut short before its count.
+    dir.Write("LEVEL1.SF!", std::vector<uint8_t>(80, 1));
     const ReplayOutcome run = Replay(dir.Path(), "down Enter\ntick\nup Enter\ntick\n");
     ASSERT_EQ(run.Status, 0) << run.Err;
     ASSERT_EQ(run.Lines.size(), 5U);
@@ -338,7 +366,7 @@ TEST(ReplayPictures, ShotsShowTheWindowAndTheFullScreenWithItsBars)
     EXPECT_EQ(PixelAt(full, 400, 50 + 150), picture);
 }
 
-TEST(ReplayPictures, TitlePictureIsLookedForInTheStartFolderOnly)
+TEST(ReplayPictures, TitlePictureFollowsTheStartFolder)
 {
     TempDir game;
     TempDir start;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script language: key words, every command, and the lines it
 // refuses with their line numbers.
 #include "Script.h"
@@ -26,6 +27,20 @@ TEST(ScriptKeys, NamesLettersDigitsAndCodes)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseKey(c.Word), c.Code) << '"' << c.Word << '"';
+    }
+}
+
+// A recording names keys with these words; each must read back as its key.
+TEST(ScriptKeys, EveryKeyHasAWordThatReadsBack)
+{
+    const std::pair<uint16_t, const char*> words[] = {
+        {13, "Enter"}, {18, "Alt"}, {39, "Right"}, {90, "Z"}, {55, "7"}, {123, "123"}, {5, "05"}, {0, "00"},
+    };
+    for (const auto& [key, word] : words) {
+        EXPECT_EQ(KeyWord(key), word);
+    }
+    for (int key = 0; key <= 65535; ++key) {
+        ASSERT_EQ(ParseKey(KeyWord(static_cast<uint16_t>(key))), key) << KeyWord(static_cast<uint16_t>(key));
     }
 }
 

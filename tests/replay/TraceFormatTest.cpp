@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of a trace line: strings that stay valid JSON whatever bytes
 // they hold, numbers that read back exactly, and the frame digest.
 #include "MiniJson.h"

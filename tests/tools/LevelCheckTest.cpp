@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-level check: each kind of finding on a small game folder, with its
 // severity, and the exit status that follows from it.
 #include "LevelFixture.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace ulvaren::test {
 namespace {
@@ -53,7 +56,23 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         std::string Text;
     };
     const std::string cell60 = Bytes(ScreenRecord(WithTile(5, 60), {}));
+    // Held open with a good sprite waiting, so that a check that opens it
+    // finds a sprite instead of waiting for a writer.
+    const auto pipe = std::make_shared<std::optional<NotAFileAt>>();
     const Case cases[] = {
+        {"stray byte after the last screen", [](LevelFolder& f) { f.Level(1, FloorScreen() + std::string(1, '\x07')); },
+         true, "LEVEL1.SF!: screen 2: record cut short in the tile map (1 of 80 bytes)"},
+        {"later level file a folder", [](LevelFolder& f) { f.Dir.MakeDir("LEVEL2.SF!"); }, true,
+         "LEVEL2.SF!: cannot be read: Cannot open file \"LEVEL2.SF!\". It is not a regular file."},
+        {"enemy frame a named pipe",
+         [pipe](LevelFolder& f) {
+             fs::remove(f.Dir.Path() / "SPRITES.NEW/f7.IMG");
+             pipe->emplace(f.Dir, "SPRITES.NEW/f7.IMG", NotAFile::Pipe, SolidSprite(20, 24, 2));
+         },
+         true, "SPRITES.NEW/f7.IMG: damaged sprite file: Cannot open file \"SPRITES.NEW/f7.IMG\". It is not a regular file."},
+        {"zero byte in a tile name",
+         [](LevelFolder& f) { f.Level(1, FloorScreen(), 32, {std::string("t1.IMG\0x", 8), "t2.IMG"}); }, true,
+         "LEVEL1.ITM: name 1 (tile 1): \"t1.IMG\\x00x\" holds a control byte; the game skips it"},
         {"record cut short", [](LevelFolder& f) { f.Level(1, FloorScreen() + std::string(10, '\0')); }, true,
          "LEVEL1.SF!: screen 2: record cut short"},
         {"enemy count above 5",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game folder fixture of the level tool tests.
 #include "LevelFixture.h"
 
@@ -27,7 +28,10 @@ void LevelFolder::Level(int n, const std::string& scenario, int enemyFrames, con
     Dir.Write(base + ".SF!", scenario);
     std::string stf;
     for (int frame = 1; frame <= enemyFrames; ++frame) {
-        stf += "f" + std::to_string(frame) + ".IMG\r\n";
+        // Appended piece by piece: "f" + string trips GCC 12's false -Wrestrict at -O3.
+        stf += 'f';
+        stf += std::to_string(frame);
+        stf += ".IMG\r\n";
     }
     Dir.Write(base + ".STF", stf);
     std::string itm;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small game folder for the level tool tests: title picture, the 28 hero
 // frames, and levels whose lists name existing sprites.
 #pragma once

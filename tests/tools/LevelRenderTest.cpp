@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-level render and render-screen: the map sheet's layout, and tiles,
 // enemies and hero drawn where the game draws them.
 #include "LevelFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level sources: build, dump and build again give the same bytes; faults are
 // named by file and line.
 #include "GameHarness.h"
@@ -64,6 +65,7 @@ TEST(LevelSource, ReadsTheLayoutALevelMakerWrites)
         "tile # 1   ; stone\n"
         "screen\n"
         "..........\n..........\n..........\n..........\n"
+        "  ; a note between the rows\n"
         "....#.....\n..........\n..........\r\n##########\n"
         "enemy 100 120 2\n"
         "\n"
@@ -89,6 +91,13 @@ TEST(LevelSource, FaultsNameTheFileAndLine)
     };
     const Case cases[] = {
         {"screen\n.........\n", "l.txt:4: row 1 of screen 1 has 9 characters, not 10"},
+        {"screen\n.......... \n", "l.txt:4: row 1 of screen 1 has 11 characters, not 10 (it ends in a space)"},
+        {"screen\n.....\t....\n", "l.txt:4: column 6: a tab is not in the tile legend"},
+        {"screen\n ..........\n", "l.txt:4: row 1 of screen 1 has 11 characters, not 10 (it starts with a space)"},
+        {"screen\n..........\n\n", "l.txt:5: blank line where row 2 of screen 1 should be"},
+        {"screen\n" + rows.substr(11) + "end\n",
+         "l.txt:11: \"end\" after only 7 rows of screen 1: a screen has 8 rows of 10 characters"},
+        {"screen\n" + rows.substr(11) + "enemy 1 1 1\nend\n", "l.txt:11: \"enemy\" after only 7 rows of screen 1"},
         {"screen\n..........\n.........x\n", "l.txt:5: column 10: 'x' is not in the tile legend"},
         {"screen\n" + rows + "..........\nend\n", "l.txt:12: expected \"enemy X Y TYPE\" or \"end\""},
         {"screen\n" + rows + "enemy 1 1 1\nenemy 1 1 1\nenemy 1 1 1\nenemy 1 1 1\nenemy 1 1 1\nenemy 1 1 1\n",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text sprite sheets: what they define, and faults named by file and line.
 #include "GameHarness.h"
 #include "SpriteSheet.h"
@@ -21,6 +22,7 @@ TEST(SpriteSheet, DefinesSpritesMirrorsAndLaterPaletteLines)
         "\n"
         "sprite a.IMG\n"
         "..k\r\n"
+        "; a note between the rows\n"
         ".kk\n"
         "end\n"
         "palette k 4\n"
@@ -48,7 +50,8 @@ TEST(SpriteSheet, FaultsNameTheFileAndLine)
     const std::string head = "palette . 0\npalette k 16\n";  // lines 1 and 2
     const Case cases[] = {
         {"sprite a.IMG\n.k\nkx\nend\n", "s.sheet:5: column 2: 'x' is not in the palette"},
-        {"sprite a.IMG\n.k\n.k \nend\n", "s.sheet:5: row is 3 pixels wide, the first row of a.IMG is 2"},
+        {"sprite a.IMG\n.k\n.k \nend\n", "s.sheet:5: row is 3 pixels wide, the first row of a.IMG is 2 (it ends in a space)"},
+        {"sprite a.IMG\n.k\n. \nend\n", "s.sheet:5: column 2: a space is not in the palette"},
         {"sprite a.IMG\n.k\n\n.k\nend\n", "s.sheet:5: empty row"},
         {"sprite a.IMG\n.k\n", "s.sheet:3: sprite a.IMG has no \"end\""},
         {"sprite a.IMG\nend\n", "s.sheet:4: sprite a.IMG has no rows"},

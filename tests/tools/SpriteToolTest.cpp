@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-sprite: sprite files to PNG and back, and what it says about bad input.
 #include "GameHarness.h"
 #include "ImageFile.h"
@@ -114,6 +115,34 @@ TEST(SpriteTool, InfoGivesSizeAndColourCounts)
     EXPECT_NE(r.Out.find("index 16: 4 pixels (#000000)"), std::string::npos) << r.Out;
 }
 
+// A PNG chunk: length, type, data and the CRC of type and data.
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    const auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : type + data) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(~crc);
+}
+
+// The header of a w by h RGBA picture, a few bytes of picture data, the end.
+std::string PngPromising(uint32_t w, uint32_t h)
+{
+    const auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+           PngChunk("IDAT", std::string("\x78\x9c\x63\0\0\0\x01\0\x01", 9)) + PngChunk("IEND", "");
+}
+
 TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
 {
     const std::vector<uint8_t> good = SpriteFile(4, 4, std::vector<uint8_t>(16, 7));
@@ -142,12 +171,20 @@ TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find(notPng.string() + ": "), std::string::npos) << r.Err;
     EXPECT_EQ(RunSprite({"info", (dir.Path() / "none.IMG").string()}).Status, 1);
+    // A PNG header promising 14 GB of pixels is caught before they are allocated.
+    const fs::path vast = dir.Write("vast.png", PngPromising(60000, 60000));
+    const ToolRun v = RunSprite({"from-png", vast.string(), (dir.Path() / "x.IMG").string()});
+    EXPECT_EQ(v.Status, 1);
+    EXPECT_NE(v.Err.find(vast.string() + ": picture size 60000x60000 is more than its"), std::string::npos) << v.Err;
 }
 
 TEST(SpriteTool, CommandLineFaultsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> lines = {
-        {}, {"paint"}, {"to-png", "only-one"}, {"info", "a", "b"}, {"from-png", "a", "b", "--closest"}};
+        {}, {"paint"}, {"to-png", "only-one"}, {"info", "a", "b"}, {"from-png", "a", "b", "--closest"},
+        {"to-png", "a", "b", "--scale", "0"}, {"to-png", "a", "b", "--scale", "17"}, {"to-png", "a", "b", "--scale"},
+        {"palette"}, {"palette", "colours.txt"}, {"to-sheet"}, {"to-sheet", "a.png", "--palette"},
+        {"to-sheet", "one/a.png", "two/a.png"}};
     for (const auto& args : lines) {
         const ToolRun r = RunSprite(args);
         EXPECT_EQ(r.Status, 2) << (args.empty() ? "" : args[0]);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the tools' commands in-process with their output captured.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ticks and paints, once warm, take no memory from the heap: every buffer the
 // game draws with is made when the form or a screen is made.
 #include "GameHarness.h"

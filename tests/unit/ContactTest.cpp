@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the hero and the enemies meet: the contact box, a rising hero turned
 // downwards, the target of a shot, one kill per shot, and no kill by a hero
 // who has just been killed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemies' step: the patrol between its turning points with its walking
 // frames, the drift of an enemy whose turning tests both fire, the death
 // frames, and an enemy whose frames the level lacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collision query: which cell a frame point reads, and what it answers
 // outside the map or without one.
 #include "GameHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: temporary folders, data file writers and the headless form.
 #include "GameHarness.h"
 
@@ -5,6 +6,10 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ulvaren::test {
 
@@ -47,6 +52,44 @@ fs::path TempDir::MakeDir(const std::string& relative) const
     fs::create_directories(target);
     return target;
 }
+
+NotAFileAt::NotAFileAt(const TempDir& dir, const std::string& relative, NotAFile kind,
+                       const std::vector<uint8_t>& waiting)
+{
+    const fs::path target = dir.Path() / relative;
+    fs::create_directories(target.parent_path());
+    fs::remove(target);
+    switch (kind) {
+    case NotAFile::Folder:
+        fs::create_directory(target);
+        break;
+    case NotAFile::Pipe:
+        if (::mkfifo(target.c_str(), 0644) != 0) {
+            throw std::runtime_error("cannot make a named pipe");
+        }
+        FPipe = ::open(target.c_str(), O_RDWR | O_NONBLOCK);
+        if (FPipe < 0 || ::write(FPipe, waiting.data(), waiting.size()) != static_cast<ssize_t>(waiting.size())) {
+            throw std::runtime_error("cannot fill the named pipe");
+        }
+        break;
+    case NotAFile::Device:
+        fs::create_symlink("/dev/zero", target);
+        break;
+    case NotAFile::Unreadable:
+        dir.Write(relative, waiting);
+        fs::permissions(target, fs::perms::none);
+        break;
+    }
+}
+
+NotAFileAt::~NotAFileAt()
+{
+    if (FPipe >= 0) {
+        ::close(FPipe);
+    }
+}
+
+bool RunsAsRoot() { return ::geteuid() == 0; }
 
 std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels)
 {
@@ -110,6 +153,7 @@ GameHarness::GameHarness(const fs::path& gameDir, const fs::path& startDir, Harn
     host.ScreenWidth = options.ScreenWidth;
     host.ScreenHeight = options.ScreenHeight;
     host.Text = options.Text != nullptr ? options.Text : FText.get();
+    host.Window = options.Window;
     FHost = std::make_unique<HeadlessHost>(host);
     FApp = std::make_unique<TApplication>(*FHost);
     fs::current_path(startDir.empty() ? gameDir : startDir);

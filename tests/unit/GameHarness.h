@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game form on the headless backend, in folders the test makes, and small
 // writers for the data files the tests need.
 #pragma once
@@ -42,6 +43,32 @@ std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_
 // A w by h sprite file all of one palette index.
 std::vector<uint8_t> SolidSprite(uint16_t w, uint16_t h, uint8_t index);
 
+// What can stand at a data file's name without being a file the game may read.
+enum class NotAFile : uint8_t {
+    Folder,
+    Pipe,        // a named pipe: opening it to read waits for a writer
+    Device,      // a link to /dev/zero: endless zeros
+    Unreadable,  // a regular file of mode 000 (readable all the same by root)
+};
+
+// Puts kind at the relative path of dir for as long as it lives. A pipe is
+// held open by the test with waiting in it, and the unreadable file holds
+// waiting too, so a reader that wrongly opens either finds good data and the
+// test fails instead of hanging.
+class NotAFileAt {
+public:
+    NotAFileAt(const TempDir& dir, const std::string& relative, NotAFile kind, const std::vector<uint8_t>& waiting);
+    ~NotAFileAt();
+    NotAFileAt(const NotAFileAt&) = delete;
+    NotAFileAt& operator=(const NotAFileAt&) = delete;
+
+private:
+    int FPipe = -1;
+};
+
+// True when the tests run as root, who reads files of mode 000.
+bool RunsAsRoot();
+
 struct EnemyEntry {
     uint16_t X;
     uint16_t Y;
@@ -59,6 +86,7 @@ struct HarnessOptions {
     int ScreenHeight = 1080;
     bool WithText = true;  // draw text (needs the system's fonts)
     ITextRenderer* Text = nullptr;  // used instead of the system's fonts when given
+    TWindowSettings Window{};       // what the player asked of the window
 };
 
 // The form created as the program entry does, with gameDir standing for the

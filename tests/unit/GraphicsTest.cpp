@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette, the sprite file loader and the blitter.
 #include "GameHarness.h"
 
@@ -48,13 +49,17 @@ TEST(LoadSprite, FileCases)
         {"one pixel", {0, 0, 0, 0, 7}, true, Raises::Nothing, 1, 1, {7}},
         {"20 by 10", twentyByTen, true, Raises::Nothing, 20, 10, std::vector<uint8_t>(200, 9)},
         {"bytes after the picture", trailing, true, Raises::Nothing, 1, 2, {5, 6}},
-        {"header without pixels", {0, 0, 0, 0}, false, Raises::Read, 1, 1, {0}},
+        {"header without pixels", {0, 0, 0, 0}, false, Raises::Read, 1, 1, {}},
         {"empty file", {}, false, Raises::Read, 0, 0, {}},
         {"three bytes", {1, 0, 1}, false, Raises::Read, 0, 0, {}},
         {"width field FFFF", {0xFF, 0xFF, 0, 0, 1}, false, Raises::Range, 0, 0, {}},
         {"height field FFFF", {1, 0, 0xFF, 0xFF, 1}, false, Raises::Range, 2, 0, {}},
         {"2^31 pixels or more", {0xFE, 0xFF, 0xFE, 0xFF}, false, Raises::Range, 65535, 65535, {}},
-        {"pixels cut short", {2, 0, 0, 0, 4, 5}, false, Raises::Read, 3, 1, {4, 5, 0}},
+        {"pixels cut short", {2, 0, 0, 0, 4, 5}, false, Raises::Read, 3, 1, {}},
+        // Nothing may be allocated for pixels the file does not hold.
+        {"header alone promising 46341 x 46340", {0x04, 0xB5, 0x03, 0xB5}, false, Raises::Read, 46341, 46340, {}},
+        {"a PNG file named as a sprite", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D}, false,
+         Raises::Read, 20618, 18255, {}},
     };
     TempDir dir;
     GameHarness h(dir.Path(), {}, {.WithText = false});
@@ -82,6 +87,40 @@ TEST(LoadSprite, FileCases)
         EXPECT_EQ(s.W, c.W);
         EXPECT_EQ(s.H, c.H);
         EXPECT_EQ(s.Pixels, c.Pixels);
+    }
+}
+
+TEST(LoadSprite, OnlyRegularFilesAreRead)
+{
+    struct Case {
+        const char* Name;
+        NotAFile Kind;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"folder", NotAFile::Folder, "It is not a regular file."},
+        {"named pipe", NotAFile::Pipe, "It is not a regular file."},
+        {"device", NotAFile::Device, "It is not a regular file."},
+        {"mode 000", NotAFile::Unreadable, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Kind == NotAFile::Unreadable && RunsAsRoot()) {
+            continue;
+        }
+        TempDir dir;
+        const NotAFileAt there(dir, "s.IMG", c.Kind, {0, 0, 0, 0, 7});
+        GameHarness h(dir.Path(), {}, {.WithText = false});
+        TSprite s{1, 1, {5}};
+        const std::string file = (dir.Path() / "s.IMG").string();
+        try {
+            h.P().LoadSprite(file, s);
+            ADD_FAILURE() << "loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + file + "\". " + c.Reason);
+        }
+        EXPECT_EQ(s.W, 0);
+        EXPECT_TRUE(s.Pixels.empty());
     }
 }
 

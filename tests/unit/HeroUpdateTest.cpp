@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hero's update on the headless backend: the jump and the fall under
 // gravity, the bump of the head, the shot poses, the death and "Game Over",
 // a fall through a gap in the bottom row, and paints during play.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hero's walk: walking frames and turns, walls, the drop off a ledge, the
 // left bound, both arrows held, and the right edge that brings the next screen.
 #include "GameHarness.h"

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The scenario file reader on its own: good files and each fault it finds,
 // with the file, screen and field it names.
 #include "GameHarness.h"
 #include "world/ScenarioFile.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace ulvaren::test {
 namespace {
@@ -63,8 +66,11 @@ TEST(ScenarioFile, ReadsRecordsAndReportsEachFault)
          {{1, TScreenField::EnemyType, 2, "screen 1: enemy 2 has type 9, not 1 to 8"}}},
         {"type 0", Join({ScreenRecord({}, {}), ScreenRecord({}, {{1, 1, 0}})}), {0, 0},
          {{2, TScreenField::EnemyType, 1, "screen 2: enemy 1 has type 0, not 1 to 8"}}},
-        {"cut short in the tiles", Join({ScreenRecord({}, {a}), Cut(ScreenRecord({}, {}), 40)}), {1, 0},
+        // Too few bytes for a tile map are no screen: the level ends before them.
+        {"cut short in the tiles", Join({ScreenRecord({}, {a}), Cut(ScreenRecord({}, {}), 40)}), {1},
          {{2, TScreenField::Tiles, 0, "screen 2: record cut short in the tile map (40 of 80 bytes)"}}},
+        {"one stray byte after the last screen", Join({ScreenRecord({}, {a}), ScreenRecord({}, {}), {7}}), {1, 0},
+         {{3, TScreenField::Tiles, 0, "screen 3: record cut short in the tile map (1 of 80 bytes)"}}},
         {"cut short before the count", Cut(ScreenRecord({}, {}), 80), {0},
          {{1, TScreenField::EnemyCount, 0, "screen 1: record cut short before the enemy count"}}},
         {"cut short in an entry", Cut(ScreenRecord({}, {a, b}), 81 + 5 + 3), {1},
@@ -111,10 +117,26 @@ TEST(ScenarioFile, FieldsAreLittleEndianAndZeroExtended)
                                                                         0xFF, 0x34, 0x12, 0x08}})));
 }
 
-TEST(ScenarioFile, MissingFileRaisesTheOpenError)
+TEST(ScenarioFile, MissingOrNoFileRaisesTheOpenError)
 {
-    TempDir dir;
-    EXPECT_THROW(ReadScenarioFile((dir.Path() / "LEVEL9.SF!").string()), EFOpenError);
+    struct Case {
+        const char* Name;
+        std::optional<NotAFile> Kind;  // none: nothing there
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt},
+        {"folder", NotAFile::Folder},
+        {"named pipe", NotAFile::Pipe},
+        {"device", NotAFile::Device},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::optional<NotAFileAt> there;
+        if (c.Kind) {
+            there.emplace(dir, "LEVEL9.SF!", *c.Kind, ScreenRecord(FloorTiles(), {}));
+        }
+        EXPECT_THROW(ReadScenarioFile((dir.Path() / "LEVEL9.SF!").string()), EFOpenError) << c.Name;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game start and the way from screen to screen and level to level, in game
 // folders the tests make; damaged screen records reach the player as a message
 // and the game goes on.
@@ -85,6 +86,53 @@ TEST(GameStart, ResetsTheGameInTheProgramFolder)
     EXPECT_EQ(e.EImageNum, 65);
     EXPECT_EQ(e.EDirection, 1);
     EXPECT_FALSE(e.EDead);
+}
+
+// A game told to start at another level starts there as at level 1 and goes
+// on level by level; a missing start level is reported under its own name.
+TEST(GameStart, StartsAtTheChosenLevel)
+{
+    struct Case {
+        uint8_t Start;
+        std::vector<std::string> Messages;  // at game start
+        uint8_t FirstMark;                   // 0: no screen loaded
+        uint8_t NextMark;                    // after the first level's one screen
+        std::vector<std::string> NextMessages;
+    };
+    const Case cases[] = {
+        {1, {}, 1, 2, {}},
+        {2, {}, 2, 3, {}},
+        {3, {}, 3, 3, {"You completed all levels!"}},
+        {4, {"File LEVEL4.SF! not found"}, 0, 0, {}},
+        {255, {"File LEVEL255.SF! not found"}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (int n = 1; n <= 3; ++n) {
+            WriteLevel(dir, n, Screen(static_cast<uint8_t>(n)));
+        }
+        dir.Write("LEVEL4.ITM", "tile4.IMG");
+        GameHarness h(dir.Path(), {}, NoText);
+        auto& p = h.P();
+        h.Form().SetStartLevel(c.Start);
+        h.StartGame();
+        EXPECT_EQ(h.Messages(), c.Messages) << +c.Start;
+        EXPECT_EQ(p.FSceNum(), c.Start);
+        EXPECT_EQ(p.FBgFiles()[1], c.Start <= 4 ? "tile" + std::to_string(c.Start) + ".IMG" : "") << +c.Start;
+        EXPECT_EQ(Mark(p), c.FirstMark) << +c.Start;
+        EXPECT_EQ(h.Ended(), c.FirstMark == 0) << +c.Start;
+        if (c.FirstMark == 0) {
+            EXPECT_FALSE(p.FLoaded()) << +c.Start;
+            continue;
+        }
+        EXPECT_TRUE(p.FLoaded()) << +c.Start;
+        EXPECT_EQ(p.FX(), 20);
+        EXPECT_EQ(p.FY(), 144);
+        h.Messages().clear();
+        p.LoadScreen();
+        EXPECT_EQ(Mark(p), c.NextMark) << +c.Start;
+        EXPECT_EQ(h.Messages(), c.NextMessages) << +c.Start;
+    }
 }
 
 TEST(ScreenProgression, ThreeEnemiesThenOne)
@@ -269,8 +317,6 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
     const EnemyEntry a{10, 20, 1};
     const EnemyEntry bad{30, 40, 9};
     std::vector<uint8_t> seven = Screen(2, {a, a, a, a, a, a, a});
-    std::vector<uint8_t> shortTiles = Screen(2);
-    shortTiles.resize(40);
     std::vector<uint8_t> shortEntry = Screen(2, {a, a});
     shortEntry.resize(shortEntry.size() - 2);
     struct Case {
@@ -287,12 +333,8 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
          "LEVEL1.SF!: screen 2: enemy count 7 is above 5", 2, 0, 3},
         {"type outside 1 to 8", Join({Screen(1), Screen(2, {a, a, bad, a}), Screen(3)}), {},
          "LEVEL1.SF!: screen 2: enemy 3 has type 9, not 1 to 8", 2, 2, 3},
-        {"cut short in the tiles", Join({Screen(1), shortTiles}), Screen(4),
-         "LEVEL1.SF!: screen 2: record cut short in the tile map (40 of 80 bytes)", 2, 0, 4},
         {"cut short in an entry", Join({Screen(1), shortEntry}), {},
          "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
-        {"empty later level", Screen(1), std::vector<uint8_t>{},
-         "LEVEL2.SF!: screen 1: record cut short in the tile map (0 of 80 bytes)", 0, 0, 0},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -325,6 +367,109 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
         } else {
             EXPECT_EQ(h.Messages(), std::vector<std::string>{"You completed all levels!"}) << c.Name;
         }
+    }
+}
+
+TEST(ScreenProgression, LevelEndsWhereNoWholeTileMapIsLeft)
+{
+    std::vector<uint8_t> half = Screen(9);
+    half.resize(40);
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Level1;  // one screen, then what is left
+        std::optional<std::vector<uint8_t>> Level2;
+        std::optional<std::vector<uint8_t>> Level3;
+        std::vector<std::string> Messages;
+        uint8_t Level;  // FSceNum afterwards
+        uint8_t Mark;   // the screen shown afterwards
+    };
+    const Case cases[] = {
+        {"one stray byte", Join({Screen(1), {7}}), Screen(2), {},
+         {"LEVEL1.SF!: screen 2: record cut short in the tile map (1 of 80 bytes)"}, 2, 2},
+        {"79 bytes", Join({Screen(1), std::vector<uint8_t>(79, 3)}), Screen(2), {},
+         {"LEVEL1.SF!: screen 2: record cut short in the tile map (79 of 80 bytes)"}, 2, 2},
+        {"half a record, no next level", Join({Screen(1), half}), {}, {},
+         {"LEVEL1.SF!: screen 2: record cut short in the tile map (40 of 80 bytes)", "You completed all levels!"}, 2,
+         1},
+        {"empty later level", Screen(1), std::vector<uint8_t>{}, Screen(3),
+         {"LEVEL2.SF!: screen 1: record cut short in the tile map (0 of 80 bytes)"}, 3, 3},
+        {"stray byte of a later level", Screen(1), std::vector<uint8_t>{0}, Screen(3),
+         {"LEVEL2.SF!: screen 1: record cut short in the tile map (1 of 80 bytes)"}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        WriteLevel(dir, 1, c.Level1);
+        if (c.Level2) {
+            WriteLevel(dir, 2, *c.Level2);
+        }
+        if (c.Level3) {
+            WriteLevel(dir, 3, *c.Level3);
+        }
+        GameHarness h(dir.Path(), {}, NoText);
+        auto& p = h.P();
+        h.StartGame();
+        p.FY() = 90;
+        p.FHeroJump() = true;
+        h.App().Dispatch([&p] { p.LoadScreen(); });
+        EXPECT_EQ(h.Messages(), c.Messages);
+        EXPECT_EQ(p.FSceNum(), c.Level);
+        EXPECT_EQ(Mark(p), c.Mark);
+        // No screen without floor was ever shown: the next level starts as
+        // levels do, or the game is over.
+        if (c.Messages.back() != "You completed all levels!") {
+            EXPECT_EQ(p.FY(), 144);
+            EXPECT_FALSE(p.FHeroJump());
+            EXPECT_EQ(p.FBgFiles()[1], "tile" + std::to_string(c.Level) + ".IMG");
+        } else {
+            EXPECT_TRUE(p.FQuit());
+        }
+    }
+}
+
+TEST(ScreenProgression, LevelFileThatCannotBeReadEndsTheGame)
+{
+    struct Case {
+        const char* Name;
+        int Level;  // the level file that cannot be read
+        NotAFile Kind;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"first level a folder", 1, NotAFile::Folder, "It is not a regular file."},
+        {"first level a named pipe", 1, NotAFile::Pipe, "It is not a regular file."},
+        {"first level unreadable", 1, NotAFile::Unreadable, "Permission denied"},
+        {"second level a folder", 2, NotAFile::Folder, "It is not a regular file."},
+        {"second level a device", 2, NotAFile::Device, "It is not a regular file."},
+        {"second level unreadable", 2, NotAFile::Unreadable, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Kind == NotAFile::Unreadable && RunsAsRoot()) {
+            continue;
+        }
+        TempDir dir;
+        const std::string name = "LEVEL" + std::to_string(c.Level) + ".SF!";
+        if (c.Level == 2) {
+            WriteLevel(dir, 1, Screen(1));
+        }
+        const NotAFileAt there(dir, name, c.Kind, Screen(5));
+        GameHarness h(dir.Path(), {}, NoText);
+        auto& p = h.P();
+        h.StartGame();
+        if (c.Level == 2) {
+            EXPECT_TRUE(h.Messages().empty());
+            h.App().Dispatch([&p] { p.LoadScreen(); });
+        }
+        EXPECT_EQ(h.Messages(), std::vector<std::string>{"Cannot open file \"" + name + "\". " + c.Reason});
+        EXPECT_TRUE(h.Ended());
+        EXPECT_FALSE(p.FScenario());
+        EXPECT_EQ(Mark(p), c.Level == 2 ? 1 : 0);
+        EXPECT_EQ(p.FLoaded(), c.Level == 2);
+        // Nothing more is read, whoever asks.
+        p.LoadScreen();
+        EXPECT_EQ(h.Messages().size(), 1u);
+        EXPECT_EQ(Mark(p), c.Level == 2 ? 1 : 0);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell on the headless backend: creation, the render rectangle, the
 // palette, the title and the keys.
 #include "GameHarness.h"

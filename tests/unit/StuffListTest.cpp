@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: MIT
 // Stuff lists and the sprite banks they fill: the list rules, the capacity
 // limits, and which slots a level's load replaces.
 #include "GameHarness.h"
 #include "graphics/StuffListFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace ulvaren::test {
 namespace {
@@ -18,6 +23,8 @@ std::string Names(const std::string& prefix, int count, const std::string& separ
     }
     return text;
 }
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(StuffList, SplitsOnSpaceReturnAndLineFeedOnly)
 {
@@ -69,7 +76,16 @@ TEST(StuffList, CapacityOfTheNameArrays)
         TNameArray arr = c.Enemy ? TNameArray{p.FESprFiles().data(), 320} : TNameArray{p.FBgFiles().data(), 50};
         uint8_t count = 99;
         if (c.Raises) {
-            EXPECT_THROW(p.LoadStuffList((dir.Path() / "LIST").string(), arr, count), ERangeError) << c.Name;
+            const std::string list = (dir.Path() / "LIST").string();
+            try {
+                p.LoadStuffList(list, arr, count);
+                ADD_FAILURE() << c.Name;
+            } catch (const ERangeError& e) {
+                // The player learns which list it is.
+                EXPECT_EQ(std::string(e.what()), list + " holds more than " + (c.Enemy ? "255" : "50") +
+                                                     " names: Range check error")
+                    << c.Name;
+            }
         } else {
             EXPECT_NO_THROW(p.LoadStuffList((dir.Path() / "LIST").string(), arr, count)) << c.Name;
         }
@@ -198,24 +214,126 @@ TEST(StuffList, HeroBankLoadsOnlyWhileNoScreenIsLoaded)
     EXPECT_EQ(p.FHeroSpr()[1].W, 7);
 }
 
-TEST(StuffList, GameFolderIsCurrentAgainAfterADamagedSprite)
+enum class Bank : uint8_t { Enemy, Tile, Hero };
+
+// Widths the sprites of WriteTwoLevels and the hero frames have at level 1.
+uint16_t LevelOneWidth(Bank bank, int slot)
 {
+    switch (bank) {
+    case Bank::Enemy: return static_cast<uint16_t>(slot);
+    case Bank::Tile: return static_cast<uint16_t>(10 + slot);
+    case Bank::Hero: return static_cast<uint16_t>(200 + slot);
+    }
+    return 0;
+}
+
+TEST(StuffList, DamagedFileIsReportedAndEveryOtherSlotLoads)
+{
+    struct Slot {
+        Bank In;
+        int Index;
+    };
     struct Case {
         const char* Name;
-        const char* Damaged;  // file in SPRITES.NEW cut short
+        std::function<std::optional<NotAFileAt>(const TempDir&)> Damage;
+        std::string Message;  // "@" stands for the game folder
+        std::vector<Slot> Empty;  // slots left empty; every other slot of level 1 loads
+        uint8_t EnemyCount = 40;
+        bool NeedsUser = false;  // root reads files of mode 000
     };
+    const auto write = [](const char* file, std::vector<uint8_t> bytes) {
+        return [file, bytes](const TempDir& dir) -> std::optional<NotAFileAt> {
+            dir.Write(file, bytes);
+            return std::nullopt;
+        };
+    };
+    const auto place = [](const char* file, NotAFile kind) {
+        return [file, kind](const TempDir& dir) { return std::optional<NotAFileAt>(std::in_place, dir, file, kind, SolidSprite(9, 1, 1)); };
+    };
+    std::string damagedFrames = "e1.IMG: Stream read error";
+    for (int i = 2; i <= 10; ++i) {
+        damagedFrames += "\ne" + std::to_string(i) + ".IMG: Stream read error";
+    }
+    damagedFrames += "\n... and 30 more";
+    std::vector<Slot> allFrames;
+    for (int i = 1; i <= 40; ++i) {
+        allFrames.push_back({Bank::Enemy, i});
+    }
     const Case cases[] = {
-        {"enemy frame", "e2.IMG"},
-        {"tile", "t1.IMG"},
-        {"hero frame", "heroS1.IMG"},
+        {"enemy frame cut short", write("SPRITES.NEW/e2.IMG", SpriteFile(4, 4, {1, 2})), "e2.IMG: Stream read error",
+         {{Bank::Enemy, 2}}},
+        {"empty tile", write("SPRITES.NEW/t1.IMG", {}), "t1.IMG: Stream read error", {{Bank::Tile, 1}}},
+        {"hero frame promising 2 GiB", write("SPRITES.NEW/heroS1.IMG", {0x04, 0xB5, 0x03, 0xB5}),
+         "heroS1.IMG: Stream read error", {{Bank::Hero, 9}}},
+        {"first hero frame a PNG", write("SPRITES.NEW/hero01.IMG", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}),
+         "hero01.IMG: Stream read error", {{Bank::Hero, 1}}},
+        {"enemy frame a folder", place("SPRITES.NEW/e2.IMG", NotAFile::Folder),
+         "Cannot open file \"e2.IMG\". It is not a regular file.", {{Bank::Enemy, 2}}},
+        {"tile a named pipe", place("SPRITES.NEW/t2.IMG", NotAFile::Pipe),
+         "Cannot open file \"t2.IMG\". It is not a regular file.", {{Bank::Tile, 2}}},
+        {"hero frame a device", place("SPRITES.NEW/hero03k.IMG", NotAFile::Device),
+         "Cannot open file \"hero03k.IMG\". It is not a regular file.", {{Bank::Hero, 25}}},
+        {"hero frame unreadable", place("SPRITES.NEW/hero03kM.IMG", NotAFile::Unreadable),
+         "Cannot open file \"hero03kM.IMG\". Permission denied", {{Bank::Hero, 28}}, 40, true},
+        {"enemy list a named pipe", place("LEVEL1.STF", NotAFile::Pipe),
+         "Cannot open file \"@/LEVEL1.STF\". It is not a regular file.", allFrames, 0},
+        {"enemy list of 300 names", write("LEVEL1.STF", Bytes(Names("e", 300))),
+         "@/LEVEL1.STF holds more than 255 names: Range check error", allFrames, 0},
+        {"zero byte inside a tile name", write("LEVEL1.ITM", {'t', '1', '.', 'I', 'M', 'G', 0, 'x', ' ', 't', '2', '.', 'I', 'M', 'G'}),
+         "@/LEVEL1.ITM: name 1 \"t1.IMG\\x00x\" holds a control byte and is skipped", {{Bank::Tile, 1}}},
+        {"every enemy frame damaged", [](const TempDir& dir) -> std::optional<NotAFileAt> {
+             for (int i = 1; i <= 40; ++i) {
+                 dir.Write("SPRITES.NEW/e" + std::to_string(i) + ".IMG", std::vector<uint8_t>{1});
+             }
+             return std::nullopt;
+         },
+         damagedFrames, allFrames},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.NeedsUser && RunsAsRoot()) {
+            continue;
+        }
         TempDir dir;
         WriteTwoLevels(dir);
-        dir.Write(std::string("SPRITES.NEW/") + c.Damaged, SpriteFile(4, 4, {1, 2}));
+        for (int i = 1; i <= HSprCount; ++i) {
+            dir.Write(std::string("SPRITES.NEW/") + HSprFiles[static_cast<std::size_t>(i - 1)],
+                      SolidSprite(LevelOneWidth(Bank::Hero, i), 1, 1));
+        }
+        dir.Write("LEVEL1.SF!", ScreenRecord(FloorTiles(), {}));
+        const auto damage = c.Damage(dir);
         GameHarness h(dir.Path(), {}, NoText);
-        EXPECT_THROW(h.P().LoadStuffs("LEVEL1"), EReadError) << c.Name;
-        EXPECT_EQ(fs::path(GetCurrentDir()), dir.Path()) << c.Name;
+        auto& p = h.P();
+        h.StartGame();
+        std::string expected = c.Message;
+        if (const auto at = expected.find('@'); at != std::string::npos) {
+            expected.replace(at, 1, dir.Path().string());
+        }
+        EXPECT_EQ(h.Messages(), std::vector<std::string>{expected});
+        // The level starts all the same, in the game folder.
+        EXPECT_TRUE(p.FLoaded());
+        EXPECT_TRUE(p.FGameField());
+        EXPECT_FALSE(h.Ended());
+        EXPECT_EQ(fs::path(GetCurrentDir()), dir.Path());
+        EXPECT_EQ(p.FESprCount(), c.EnemyCount);
+        const auto isEmpty = [&c](Bank bank, int slot) {
+            return std::any_of(c.Empty.begin(), c.Empty.end(),
+                               [&](const Slot& e) { return e.In == bank && e.Index == slot; });
+        };
+        const auto check = [&](Bank bank, int slot, const TSprite& s) {
+            const uint16_t width = isEmpty(bank, slot) ? 0 : LevelOneWidth(bank, slot);
+            EXPECT_EQ(s.W, width) << "bank " << static_cast<int>(bank) << " slot " << slot;
+            EXPECT_EQ(s.Pixels.size(), width) << "bank " << static_cast<int>(bank) << " slot " << slot;
+        };
+        for (int i = 1; i <= 40; ++i) {
+            check(Bank::Enemy, i, p.FEnemySpr()[i]);
+        }
+        for (int i = 1; i <= 2; ++i) {
+            check(Bank::Tile, i, p.FBgSpr()[i]);
+        }
+        for (int i = 1; i <= HSprCount; ++i) {
+            check(Bank::Hero, i, p.FHeroSpr()[i]);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen, the key table and the tick's top-level states.
 #include "GameHarness.h"
 

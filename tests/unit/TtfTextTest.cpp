@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outline-font text renderer: what it measures is what it draws, only
 // glyph pixels change, edges are blended, drawing is clipped to the bitmap.
 #include "platform/Bitmap.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The real-window test's helper: writes the fixture title picture, checks
 // screenshots of the window and the screen against what the title must show,
 // and asks a window to close the way a window manager's close button does.
 //
 //   window_check picture FILE
-//   window_check windowed SHOT.ppm CLIENT_X CLIENT_Y
+//   window_check windowed SHOT.ppm CLIENT_X CLIENT_Y [SCALE]
 //   window_check fullscreen SHOT.ppm LEFT TOP RIGHT BOTTOM
 //   window_check close WINDOW_ID
 //
@@ -216,29 +217,31 @@ void CheckText(const TextFound& text, const std::string& name, int centre, Fault
     }
 }
 
-int CheckWindowed(const Image& shot, int cx, int cy)
+int CheckWindowed(const Image& shot, int cx, int cy, int scale)
 {
     Faults faults;
-    if (cx < 0 || cy < 0 || cx + 2 * GW > shot.Width || cy + 2 * GH > shot.Height) {
+    if (scale < 1 || cx < 0 || cy < 0 || cx + scale * GW > shot.Width || cy + scale * GH > shot.Height) {
         std::cerr << "the client area is not on the screen\n";
         return 1;
     }
-    // Twice as large, pixels repeated: each buffer pixel is a 2 by 2 block of
-    // its exact colour.
-    for (int y = 0; y < 2 * GH; ++y) {
-        for (int x = 0; x < 2 * GW; ++x) {
-            if (InTextBand(x / 2, y / 2)) {
+    // Enlarged by a whole factor, pixels repeated: each buffer pixel is a
+    // square block of its exact colour.
+    for (int y = 0; y < scale * GH; ++y) {
+        for (int x = 0; x < scale * GW; ++x) {
+            if (InTextBand(x / scale, y / scale)) {
                 continue;
             }
-            const Rgb want = BufferColour(x / 2, y / 2);
+            const Rgb want = BufferColour(x / scale, y / scale);
             const Rgb got = shot.At(cx + x, cy + y);
             if (!(got == want)) {
                 faults.Add("windowed " + Describe(x, y, got, want));
             }
         }
     }
-    CheckText(FindText(shot, cx, cy, 2 * GW, 2 * 118, 2 * 138, IsNameRed), "\"Vornack\" in red", cx + GW, faults);
-    CheckText(FindText(shot, cx, cy, 2 * GW, 2 * 143, 2 * 160, IsPromptGrey), "the prompt in grey", cx + GW, faults);
+    CheckText(FindText(shot, cx, cy, scale * GW, scale * 118, scale * 138, IsNameRed), "\"Vornack\" in red",
+              cx + scale * GW / 2, faults);
+    CheckText(FindText(shot, cx, cy, scale * GW, scale * 143, scale * 160, IsPromptGrey), "the prompt in grey",
+              cx + scale * GW / 2, faults);
     return faults.ExitStatus();
 }
 
@@ -315,7 +318,7 @@ int AskToClose(unsigned long window)
 
 int Usage()
 {
-    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y | fullscreen SHOT L T R B | close WINDOW\n";
+    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW\n";
     return 2;
 }
 
@@ -338,8 +341,8 @@ int main(int argc, char** argv)
         std::cerr << "cannot read the screenshot " << args[1] << "\n";
         return 1;
     }
-    if (args.size() == 4 && args[0] == "windowed") {
-        return CheckWindowed(shot, std::stoi(args[2]), std::stoi(args[3]));
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "windowed") {
+        return CheckWindowed(shot, std::stoi(args[2]), std::stoi(args[3]), args.size() == 5 ? std::stoi(args[4]) : 2);
     }
     if (args.size() == 6 && args[0] == "fullscreen") {
         return CheckFullscreen(shot, std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Only the windowed backend may see SDL: the game, the headless backend and
 # the tools are built on the windowing layer's own interfaces.
 # Usage: sdl_includes.sh SOURCE_ROOT

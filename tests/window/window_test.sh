@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The game in a real window, used as a person would use it, on a virtual X
 # server of 1366 by 768 pixels (no window manager: centring and full screen
 # are the program's own doing, and the window has no frame).
@@ -64,9 +65,11 @@ geometry_is() {
     geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$2" ]
 }
 
+# Usage: start_game FOLDER [OPTION...]
 start_game() {
     local folder=$1
-    (cd "$folder" && exec "$ulvaren") >"$work/game.log" 2>&1 &
+    shift
+    (cd "$folder" && exec "$ulvaren" "$@") >"$work/game.log" 2>&1 &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1)
     [ -n "$window" ] || fail "no window named Ulvaren appeared"
@@ -141,6 +144,73 @@ expect_clean_exit "closing the window"
 start_game "$game"
 xdotool key alt+F4
 expect_clean_exit "Alt+F4"
+
+# --- the player's window options
+centred_rect() {
+    echo "$(((screen_w - $1) / 2)) $(((screen_h - $2) / 2)) $1 $2"
+}
+
+# Full screen from the start, letterboxed as Alt+Enter gives it; Alt+Enter
+# then gives the centred 640 by 400 window.
+start_game "$game" --fullscreen
+retry 50 0.1 geometry_is "$window" "0 0 $screen_w $screen_h" ||
+    fail "--fullscreen: window at $X $Y ${WIDTH}x${HEIGHT}"
+sleep 2.2
+retry 5 0.5 fullscreen_ok || fail "--fullscreen: the letterboxed picture is not as it should be"
+xdotool key alt+Return
+retry 50 0.1 geometry_is "$window" "$(centred_rect 640 400)" ||
+    fail "--fullscreen, then Alt+Enter: window at $X $Y ${WIDTH}x${HEIGHT}"
+retry 5 0.5 windowed_ok || fail "--fullscreen, then Alt+Enter: the title in the window is not as it should be"
+"$check" close "$window" && expect_clean_exit "closing the window after --fullscreen"
+
+# Three times as large, and whole multiples in full screen: 3 on this screen,
+# where the letterbox would scale by 3.84.
+start_game "$game" --scale 3 --integer-scale
+retry 50 0.1 geometry_is "$window" "$(centred_rect 960 600)" ||
+    fail "--scale 3: window at $X $Y ${WIDTH}x${HEIGHT}"
+sleep 2.2
+scaled_ok() {
+    screenshot "$work/scaled.ppm" && "$check" windowed "$work/scaled.ppm" "$1" "$2" 3
+}
+retry 5 0.5 scaled_ok "$X" "$Y" || fail "--scale 3: the title is not three times as large"
+xdotool key alt+Return
+retry 50 0.1 geometry_is "$window" "0 0 $screen_w $screen_h" ||
+    fail "--integer-scale: full screen window at $X $Y ${WIDTH}x${HEIGHT}"
+integer_ok() {
+    screenshot "$work/integer.ppm" && "$check" fullscreen "$work/integer.ppm" 203 84 1163 684 &&
+        "$check" windowed "$work/integer.ppm" 203 84 3
+}
+retry 5 0.5 integer_ok || fail "--integer-scale: the full-screen picture is not three times as large, centred"
+xdotool key alt+Return
+retry 50 0.1 geometry_is "$window" "$(centred_rect 960 600)" ||
+    fail "--scale 3, back from full screen: window at $X $Y ${WIDTH}x${HEIGHT}"
+"$check" close "$window" && expect_clean_exit "closing the window after --scale 3"
+
+# --- pause: caught in the middle of the fade, the title stands still under the
+# caption "Ulvaren (paused)"; a start key pressed meanwhile is not seen, and
+# once the pause key is pressed again the fade goes on to its end.
+caption_is() {
+    [ "$(xdotool getwindowname "$window")" = "$1" ]
+}
+start_game "$game"
+geometry "$window"
+sleep 0.6
+xdotool key Pause
+retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the caption is \"$(xdotool getwindowname "$window")\""
+screenshot "$work/paused1.ppm" || fail "pause: no screenshot"
+xdotool keydown space
+sleep 0.2
+xdotool keyup space
+sleep 1.5
+screenshot "$work/paused2.ppm" || fail "pause: no screenshot"
+cmp -s "$work/paused1.ppm" "$work/paused2.ppm" || fail "pause: the picture changed while paused"
+xdotool key Pause
+retry 20 0.1 caption_is "Ulvaren" || fail "resumed: the caption is \"$(xdotool getwindowname "$window")\""
+sleep 2.2
+retry 5 0.5 windowed_ok || fail "resumed: the title did not fade in to the end"
+[ "$(xwininfo -root -children | grep -c '"Ulvaren":')" -eq 1 ] ||
+    fail "a start key pressed while paused started the game"
+"$check" close "$window" && expect_clean_exit "closing the window after a pause"
 
 # A start key (held past a tick: a shorter tap may fall between two ticks)
 # finds no first level: a box titled Ulvaren says so, and once it is closed

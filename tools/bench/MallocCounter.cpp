@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocator's entry points, replaced for this program alone: each passes
 // on to the C library's own and, while counting is on, counts. A replacement
 // has no object to live in, so the counts are process-wide state.

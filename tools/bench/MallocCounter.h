@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the heap allocations of the process while counting is switched on:
 // those made through C++'s operator new (this program's code, the standard
 // library and any C++ library below, such as a graphics driver's compiler)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-pacing: measures the windowed backend's tick in a real window. A
 // form whose 30 ms timer draws a frame and presents it on every tick, as the
 // title screen does, runs for a number of periods (300 unless told); the tool
@@ -11,6 +12,13 @@
 //   ulvaren-pacing [--ticks N] [--fullscreen]
 //
 // Exit status 1 when a tick was made up or operator new was called per tick.
+//
+// With --game it measures the game itself instead (GamePacing.h): processor
+// time on the settled title and in play, peak memory, the time to the first
+// frame and the tick's spread.
+//
+//   ulvaren-pacing --game [--title-seconds S] [--play-seconds S] [--script FILE] [--fullscreen]
+#include "GamePacing.h"
 #include "MallocCounter.h"
 
 #include "platform/Application.h"
@@ -43,6 +51,7 @@ struct Results {
     AllocationCount Allocations;
     int ClientWidth = 0;
     int ClientHeight = 0;
+    std::string PresentPath;
 };
 
 int64_t NowMicros()
@@ -173,8 +182,8 @@ int Report(const Options& options, const Results& results)
     }
     const auto periods = static_cast<double>(t.size() - 1);
     const double mean = static_cast<double>(t.back() - t.front()) / periods / 1000.0;
-    std::printf("window: %s, client %dx%d\n", options.Fullscreen ? "full screen" : "640x400", results.ClientWidth,
-                results.ClientHeight);
+    std::printf("window: %s, client %dx%d, present path: %s\n", options.Fullscreen ? "full screen" : "640x400",
+                results.ClientWidth, results.ClientHeight, results.PresentPath.c_str());
     std::printf("periods: %zu of a %u ms timer, each tick drawing and presenting a frame\n", t.size() - 1,
                 IntervalMs);
     std::printf("mean period: %.3f ms\n", mean);
@@ -188,11 +197,58 @@ int Report(const Options& options, const Results& results)
     return madeUp == 0 && a.CxxCalls == 0 ? 0 : 1;
 }
 
+bool ParseSeconds(const char* text, double& seconds)
+{
+    char* end = nullptr;
+    seconds = std::strtod(text, &end);
+    return end != text && *end == '\0' && seconds > 0 && seconds <= 3600;
+}
+
+bool ParseGameOptions(int argc, char** argv, GameOptions& options)
+{
+    options.Script = ULVAREN_SOLUTION_SCRIPT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool valued = i + 1 < argc;
+        if (arg == "--game") {
+            continue;
+        }
+        if (arg == "--fullscreen") {
+            options.Fullscreen = true;
+        } else if (arg == "--title-seconds" && valued) {
+            if (!ParseSeconds(argv[++i], options.TitleSeconds)) {
+                return false;
+            }
+        } else if (arg == "--play-seconds" && valued) {
+            if (!ParseSeconds(argv[++i], options.PlaySeconds)) {
+                return false;
+            }
+        } else if (arg == "--script" && valued) {
+            options.Script = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 int Run(int argc, char** argv)
 {
+    if (std::find(argv + 1, argv + argc, std::string("--game")) != argv + argc) {
+        GameOptions gameOptions;
+        if (!ParseGameOptions(argc, argv, gameOptions)) {
+            std::fprintf(stderr, "usage: ulvaren-pacing --game [--title-seconds S] [--play-seconds S] [--script FILE] "
+                                 "[--fullscreen]\n");
+            return 2;
+        }
+        return RunGame(gameOptions);
+    }
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ulvaren-pacing [--ticks N (at least %zu)] [--fullscreen]\n", WarmUpTicks + 1);
+        std::fprintf(stderr, "usage: ulvaren-pacing [--ticks N (at least %zu)] [--fullscreen]\n"
+                             "       ulvaren-pacing --game [--title-seconds S] [--play-seconds S] [--script FILE] "
+                             "[--fullscreen]\n",
+                     WarmUpTicks + 1);
         return 2;
     }
     Results results;
@@ -200,6 +256,7 @@ int Run(int argc, char** argv)
         const std::unique_ptr<SdlHost> host = SdlHost::Create();
         TApplication application(*host);
         application.CreateForm<PacingForm>().Start(options, results);
+        results.PresentPath = host->PresentPathName();
         application.Run();
     } catch (const ESdlError& error) {
         std::fprintf(stderr, "ulvaren-pacing: %s\n", error.what());

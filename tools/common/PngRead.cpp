@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG reading through libpng's simplified interface, which converts every
 // colour type and depth to 8-bit RGBA for us.
 #include "PngRead.h"
@@ -6,6 +7,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <filesystem>
 
 namespace ulvaren::tools {
@@ -14,6 +16,11 @@ namespace {
 
 // Guards against pictures whose pixel buffer alone would not fit in memory.
 constexpr png_uint_32 MaxSide = 65535;
+
+// Deflate expands a byte to at most 1032, and a byte of the least deep
+// pictures holds 8 pixels: a picture with more pixels than that for each
+// byte of its file cannot be in the file, whatever its header says.
+constexpr uint64_t MaxPixelsPerFileByte = 1032 * 8;
 
 // Frees libpng's state on every way out.
 struct ImageGuard {
@@ -38,6 +45,12 @@ RgbaImage ReadPng(const std::string& fileName)
     if (image.width == 0 || image.height == 0 || image.width > MaxSide || image.height > MaxSide) {
         throw ToolError(fileName + ": picture size " + std::to_string(image.width) + "x" +
                         std::to_string(image.height) + " is outside 1 to 65535");
+    }
+    const uint64_t fileSize = std::filesystem::file_size(fileName, ec);
+    if (!ec && static_cast<uint64_t>(image.width) * image.height > MaxPixelsPerFileByte * fileSize) {
+        throw ToolError(fileName + ": picture size " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + " is more than its " + std::to_string(fileSize) +
+                        " bytes can hold");
     }
     image.format = PNG_FORMAT_RGBA;
     RgbaImage result;

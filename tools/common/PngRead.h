@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading PNG pictures for the data tools, whatever their colour type or
 // depth, as 8-bit red, green, blue and alpha.
 #pragma once

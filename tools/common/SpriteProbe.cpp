@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Header check of sprite files for the tools.
 #include "SpriteProbe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A look at a sprite file's header before the game's loader reads it, so a
 // damaged header cannot make a tool allocate gigabytes for pixels the file
 // does not hold.

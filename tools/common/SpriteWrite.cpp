@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite file writer of the tools; the reader is the game's own.
 #include "SpriteWrite.h"
 

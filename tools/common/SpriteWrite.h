@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing sprite files: the format the game's loader (LoadSpriteFile) reads.
 #pragma once
 

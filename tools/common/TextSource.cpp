@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line and word splitting for the text sources of the data tools.
 #include "TextSource.h"
 
@@ -61,12 +62,42 @@ std::vector<std::string> SplitWords(const std::string& line)
 
 std::string DescribeCharacter(char c)
 {
+    if (c == ' ') {
+        return "a space";
+    }
+    if (c == '\t') {
+        return "a tab";
+    }
     const auto u = static_cast<unsigned char>(c);
     if (u > 0x20 && u < 0x7F) {
         return std::string("'") + c + "'";
     }
     static constexpr char Hex[] = "0123456789ABCDEF";
     return std::string("byte 0x") + Hex[u >> 4] + Hex[u & 0xF];
+}
+
+bool IsCommentLine(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line[first] == ';';
+}
+
+std::string DescribeBlanks(const std::string& row)
+{
+    const std::size_t blank = row.find_first_of(" \t");
+    if (blank == std::string::npos) {
+        return "";
+    }
+    const std::string what = DescribeCharacter(row[blank]);
+    if (blank == 0) {
+        return "it starts with " + what;
+    }
+    const std::size_t lastVisible = row.find_last_not_of(" \t");
+    if (lastVisible != std::string::npos && blank > lastVisible) {
+        const std::size_t trailing = row.size() - lastVisible - 1;
+        return trailing == 1 ? "it ends in " + what : "it ends in " + std::to_string(trailing) + " blanks";
+    }
+    return "it has " + what + " at column " + std::to_string(blank + 1);
 }
 
 }  // namespace ulvaren::tools

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the text sources of the data tools share: their lines, their words with
 // ';' comments, and faults that name the file, the line and the character.
 #pragma once
@@ -38,7 +39,17 @@ private:
     int FLine = 0;
 };
 
-// A character for a message: 'c' when printable ASCII, else "byte 0xNN".
+// A character for a message: 'c' when printable ASCII, "a space" or "a tab"
+// for the blanks nobody sees, else "byte 0xNN".
 std::string DescribeCharacter(char c);
+
+// A line inside a block of rows whose first character other than a blank is
+// ';': a comment. Rows hold no blanks and no ';', so nothing else reads so.
+bool IsCommentLine(const std::string& line);
+
+// The blanks in a row that a reader cannot see, for a message about its
+// length: "it ends in a space", "it starts with a tab", "it has a space at
+// column 5"; empty when the row has none.
+std::string DescribeBlanks(const std::string& row);
 
 }  // namespace ulvaren::tools

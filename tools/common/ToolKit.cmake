@@ -1,7 +1,5 @@
+# SPDX-License-Identifier: MIT
 # The code the data tools share, built once whichever tool asks first.
-if(NOT TARGET ulvaren_imagefile)
-  add_subdirectory(${CMAKE_CURRENT_LIST_DIR} ${CMAKE_BINARY_DIR}/tools/common)
-endif()
 if(NOT TARGET ulvaren_toolkit)
   add_library(ulvaren_toolkit STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ToolMain.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared frame of the data tools: argument helpers, file access and the
 // mapping of errors to messages and exit codes.
 #include "ToolMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every data tool shares: the error that names a file and its fault, the
 // usage error, and the frame that turns them into messages and exit codes.
 #pragma once

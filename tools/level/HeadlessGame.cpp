@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless game form for the level tools.
 #include "HeadlessGame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game form, made without a window, for tools that must draw and query
 // exactly as the game does. While it lives, the game folder is the current
 // directory, as during play.

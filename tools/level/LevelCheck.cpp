@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder check: the scenario files through the game's own reader, the
 // lists through the game's own parser, sprites through the game's own loader
 // and enemy floors through the game's own collision query, with the banks
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <map>
-#include <optional>
 #include <set>
 
 namespace ulvaren::tools {
@@ -143,7 +143,8 @@ private:
         return last;
     }
 
-    std::optional<LevelList> ReadList(int level, const std::string& suffix, int capacity, const std::string& what)
+    // A list the game cannot use counts no names there, as a missing one.
+    LevelList ReadList(int level, const std::string& suffix, int capacity, const std::string& what)
     {
         LevelList list;
         list.File = LevelFileName(level, suffix);
@@ -156,13 +157,14 @@ private:
         try {
             names = SplitStuffList(ReadWholeFile(ResolvePath(list.File)));
         } catch (const std::exception& e) {
-            Error(list.File + ": cannot be read: " + e.what());
-            return std::nullopt;
+            Error(list.File + ": cannot be read: " + e.what() + "; the game reports it and keeps the " + what +
+                  " of the level before");
+            return list;
         }
         if (static_cast<int>(names.size()) > capacity) {
             Error(list.File + ": " + std::to_string(names.size()) + " names, at most " + std::to_string(capacity) +
-                  "; the game stops loading the level's sprites");
-            return std::nullopt;
+                  "; the game reports it and keeps the " + what + " of the level before");
+            return list;
         }
         list.Count = static_cast<int>(names.size());
         list.Names = std::move(names);
@@ -170,9 +172,10 @@ private:
     }
 
     // Loads the list's names into the bank model and reports missing and
-    // damaged files. A damaged file ends the loading, as in the game.
+    // damaged files; as in the game, a damaged file or an unusable name
+    // leaves its slot empty and the next slot loads.
     template <std::size_t N>
-    bool LoadBank(const LevelList& list, std::array<Slot, N>& bank, int level, const std::set<int>& used,
+    void LoadBank(const LevelList& list, std::array<Slot, N>& bank, int level, const std::set<int>& used,
                   const std::string& slotWord)
     {
         for (int k = 1; k <= list.Count; ++k) {
@@ -181,6 +184,11 @@ private:
             const SpriteStatus& status = Sprite(path);
             const std::string where = list.File + ": name " + std::to_string(k) + " (" + slotWord + " " +
                                       std::to_string(k) + "): ";
+            if (ControlByteIn(name) >= 0) {
+                bank[static_cast<std::size_t>(k)] = Slot{SpriteState::Damaged, level, name};
+                Error(where + "\"" + PrintableName(name) + "\" holds a control byte; the game skips it");
+                continue;
+            }
             bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
             if (status.State == SpriteState::Missing) {
                 if (used.count(k) != 0) {
@@ -189,11 +197,10 @@ private:
                     Warning(where + path + " is missing (not used by this level)");
                 }
             } else if (status.State == SpriteState::Damaged) {
-                Error(where + path + ": damaged sprite file: " + status.Fault + "; the game stops loading the level's sprites");
-                return false;
+                Error(where + path + ": damaged sprite file: " + status.Fault +
+                      "; the game reports it and leaves the slot empty");
             }
         }
-        return true;
     }
 
     void CheckLevel(int level)
@@ -203,7 +210,7 @@ private:
         try {
             contents = ReadScenarioFile(ResolvePath(scenario));
         } catch (const std::exception& e) {
-            Error(scenario + ": cannot be read: " + e.what());
+            Error(scenario + ": cannot be read: " + e.what() + "; the game reports it and ends there");
         }
         std::set<int> usedTiles;
         std::set<int> usedFrames;
@@ -219,13 +226,12 @@ private:
             }
         }
 
-        const std::optional<LevelList> enemies = ReadList(level, ".STF", EnemySlots, "enemy frames");
-        const std::optional<LevelList> tiles = enemies ? ReadList(level, ".ITM", TileSlots, "tiles") : std::nullopt;
-        FEnemyCount = enemies ? enemies->Count : 0;
-        const int tileCount = tiles ? tiles->Count : 0;
-        if (enemies && tiles && LoadBank(*enemies, FEnemyBank, level, usedFrames, "frame")) {
-            LoadBank(*tiles, FTileBank, level, usedTiles, "tile");
-        }
+        const LevelList enemies = ReadList(level, ".STF", EnemySlots, "enemy frames");
+        const LevelList tiles = ReadList(level, ".ITM", TileSlots, "tiles");
+        FEnemyCount = enemies.Count;
+        const int tileCount = tiles.Count;
+        LoadBank(enemies, FEnemyBank, level, usedFrames, "frame");
+        LoadBank(tiles, FTileBank, level, usedTiles, "tile");
 
         for (const TScenarioFault& fault : contents.Faults) {
             Error(fault.Message);
@@ -234,7 +240,7 @@ private:
             if (level == 1) {
                 Warning(scenario + ": no screens; the game goes straight on to level 2");
             } else {
-                Error(scenario + ": empty; the game fails reading its first screen");
+                Error(scenario + ": empty; the game reports it and goes on to level " + std::to_string(level + 1));
             }
         }
         for (std::size_t i = 0; i < contents.Screens.size(); ++i) {

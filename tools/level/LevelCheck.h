@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checking a whole game folder for what would make the game fail, or show
 // something other than the level maker meant.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-level: level sources to scenario files and back, the folder check
 // and the map pictures.
 #include "LevelCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of ulvaren-level, callable in-process by the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing level screens with the game's own renderer and blitter.
 #include "LevelRender.h"
 

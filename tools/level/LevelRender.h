@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of a level's screens as the game draws them: tiles from the level's
 // banks, each enemy at its start in its first frame, the hero at his start on
 // the first screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing and writing level sources. The legend may change between screens,
 // which lets a dump cover levels that use more tile values than there are
 // printable characters.
@@ -108,9 +109,24 @@ private:
 
     void Row(const std::string& row)
     {
+        // Notes between the rows of a screen are welcome.
+        if (IsCommentLine(row)) {
+            return;
+        }
+        const std::string where = " of screen " + std::to_string(FScreens.size());
+        if (row.find_first_not_of(" \t") == std::string::npos) {
+            Fail("blank line where row " + std::to_string(FRow + 1) + where + " should be (a screen has 8 rows)");
+        }
+        // A keyword here means rows are missing, not that this row is long.
+        const std::vector<std::string> words = SplitWords(row);
+        if (words[0] == "end" || words[0] == "enemy" || words[0] == "screen" || words[0] == "tile") {
+            Fail("\"" + words[0] + "\" after only " + std::to_string(FRow) + (FRow == 1 ? " row" : " rows") + where +
+                 ": a screen has 8 rows of 10 characters before its enemies and \"end\"");
+        }
         if (row.size() != Columns) {
-            Fail("row " + std::to_string(FRow + 1) + " of screen " + std::to_string(FScreens.size()) + " has " +
-                 std::to_string(row.size()) + " characters, not 10");
+            const std::string blanks = DescribeBlanks(row);
+            Fail("row " + std::to_string(FRow + 1) + where + " has " + std::to_string(row.size()) +
+                 " characters, not 10" + (blanks.empty() ? "" : " (" + blanks + ")"));
         }
         TScreenRecord& screen = FScreens.back();
         for (int col = 0; col < Columns; ++col) {

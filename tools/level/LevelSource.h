@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text source of a level: a legend of tile characters, then one block a
 // screen with its 8 rows of 10 characters and its enemies.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-level: the program entry.
 #include "LevelCommands.h"
 

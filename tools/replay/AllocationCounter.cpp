@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replaced global allocation functions. They live alone in this file so
 // that no caller is compiled together with them.
 #include "AllocationCounter.h"

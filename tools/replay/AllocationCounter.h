@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts every allocation of the process that links it, for the benchmark and
 // the tests that show an event allocates nothing. Never linked into the tool.
 #pragma once

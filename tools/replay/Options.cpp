@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the command line.
 #include "Options.h"
 
@@ -34,6 +35,16 @@ void ParseScreen(TReplayOptions& options, std::string_view value)
     options.ScreenHeight = *height;
 }
 
+void ParseLevel(TReplayOptions& options, std::string_view value)
+{
+    int level = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), level);
+    if (error != std::errc() || end != value.data() + value.size() || level < 1 || level > 255) {
+        throw EUsageError("--level wants a level number from 1 to 255, not \"" + Printable(value) + "\"");
+    }
+    options.Level = static_cast<std::uint8_t>(level);
+}
+
 void SetOption(TReplayOptions& options, std::string_view name, std::string_view value)
 {
     if (value.empty()) {
@@ -45,6 +56,8 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
         options.StartDir = value;
     } else if (name == "--trace") {
         options.Trace = std::string(value);
+    } else if (name == "--level") {
+        ParseLevel(options, value);
     } else {
         ParseScreen(options, value);
     }
@@ -52,7 +65,8 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
 
 bool TakesValue(std::string_view name)
 {
-    return name == "--game-dir" || name == "--start-dir" || name == "--screen" || name == "--trace";
+    return name == "--game-dir" || name == "--start-dir" || name == "--screen" || name == "--trace" ||
+           name == "--level";
 }
 
 }  // namespace
@@ -112,6 +126,8 @@ std::string_view Usage()
            "  --start-dir DIR  the current directory at start-up, where the title picture is\n"
            "                   looked for (default: the game folder)\n"
            "  --screen WxH     the screen that full screen fills (default: 1920x1080)\n"
+           "  --level N        start the game at level N, 1 to 255 (default: 1), as the\n"
+           "                   game's own --level does\n"
            "  --trace FILE     write the state after every event as JSON lines to FILE\n"
            "                   (- for standard output; default: no trace)\n"
            "  --help           this text\n"

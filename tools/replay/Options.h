@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The command line of ulvaren-replay.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -14,6 +16,7 @@ struct TReplayOptions {
     std::string StartDir;            // empty: the game folder
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
+    std::uint8_t Level = 1;          // the level a game starts at
     std::optional<std::string> Trace;  // "-": standard output
     std::string Script;              // "-": standard input
     bool Help = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast the runner drives the game: ticks of play on a screen with five
 // live enemies, the trace off; and what composing one frame costs beside one
 // copy of the frame buffer, the yardstick it should stay close to. The game folder is made here, from plain

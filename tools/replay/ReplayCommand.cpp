@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the command line to a played script.
 #include "ReplayCommand.h"
 
@@ -46,6 +47,7 @@ int Play(const TReplayOptions& options, TConsole console)
     settings.StartDir = options.StartDir.empty() ? settings.GameDir : ExistingFolder(options.StartDir, "--start-dir");
     settings.ScreenWidth = options.ScreenWidth;
     settings.ScreenHeight = options.ScreenHeight;
+    settings.StartLevel = options.Level;
     settings.OutputDir = fs::current_path();
 
     std::vector<TCommand> commands;
@@ -73,7 +75,17 @@ int Play(const TReplayOptions& options, TConsole console)
     {
         TReplayRunner runner(settings, trace);
         runner.Start();
-        runner.Play(commands);
+        // Commands after the game's end do nothing, and a picture they name is
+        // never written: whoever wrote them should hear of it.
+        if (const TCommand* ignored = runner.Play(commands)) {
+            const auto after = static_cast<long>(commands.size()) - (ignored - commands.data()) - 1;
+            console.Err << Program << Printable(options.Script) << ": line " << ignored->Line
+                        << ": the game had ended; this line";
+            if (after > 0) {
+                console.Err << " and the " << after << (after == 1 ? " command" : " commands") << " after it";
+            }
+            console.Err << (after > 0 ? " were" : " was") << " not played\n";
+        }
     }
     if (trace != nullptr && !trace->flush()) {
         console.Err << Program << "the trace \"" << *options.Trace << "\" could not be written in full\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole of ulvaren-replay behind its command line, so that tests can run
 // it in-process with their own streams.
 #pragma once

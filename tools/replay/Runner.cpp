@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay runner: the program entry's start-up on the headless backend,
 // then one script command at a time.
 #include "Runner.h"
@@ -50,19 +51,21 @@ void TReplayRunner::Start()
     FApp->Initialize();
     FApp->MainFormOnTaskBar = true;
     FForm = &FApp->CreateForm<TForm1>();
+    FForm->SetStartLevel(FSettings.StartLevel);
     FHost->Show();
     FStarted = true;
     Event("create", 0, false);
 }
 
-void TReplayRunner::Play(const std::vector<TCommand>& commands)
+const TCommand* TReplayRunner::Play(const std::vector<TCommand>& commands)
 {
     for (const TCommand& command : commands) {
         if (Ended()) {
-            return;
+            return &command;
         }
         Run(command);
     }
+    return nullptr;
 }
 
 void TReplayRunner::Run(const TCommand& command)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays a replay script against the game form on the headless backend, event
 // by event, and writes the trace. With no trace the runner itself allocates
 // nothing per event, so it can drive the game as fast as the game goes.
@@ -22,6 +23,7 @@ struct TRunnerSettings {
     std::filesystem::path StartDir;  // current at start-up; GameDir when empty
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
+    uint8_t StartLevel = 1;
     // Relative picture file names are taken from here; the current directory
     // when empty (the game changes the current directory as it plays).
     std::filesystem::path OutputDir;
@@ -42,8 +44,9 @@ public:
     // program entry does, and traces that.
     void Start();
     // Plays the commands in order; those after the application's end are
-    // ignored. Raises EImageFileError when a picture cannot be written.
-    void Play(const std::vector<TCommand>& commands);
+    // ignored, and the first of them is returned (null when all were played).
+    // Raises EImageFileError when a picture cannot be written.
+    const TCommand* Play(const std::vector<TCommand>& commands);
     void Run(const TCommand& command);
 
     // The application has ended and the form is gone.

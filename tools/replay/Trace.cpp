@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting the trace lines.
 #include "Trace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay trace: one JSON object a line, written into a buffer the caller
 // keeps, so a long trace reuses the same memory line after line.
 #pragma once

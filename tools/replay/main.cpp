@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-replay: plays a script of input events against the game without a
 // window and reports the game's state after every event.
 #include "ReplayCommand.h"

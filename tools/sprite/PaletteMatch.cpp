@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour matching against VGA_PAL_RGB, the table the game draws with.
 #include "PaletteMatch.h"
 

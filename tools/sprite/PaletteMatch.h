@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matching picture colours to the game's palette.
 #pragma once
 

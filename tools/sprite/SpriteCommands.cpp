@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-sprite: sprite files to PNG and back, their contents, and text
 // sheets to sprite files.
 #include "SpriteCommands.h"
 
 #include "ImageFile.h"
+#include "PaletteExport.h"
 #include "PaletteMatch.h"
+#include "SheetWrite.h"
 #include "SpriteProbe.h"
 #include "SpriteSheet.h"
 #include "SpriteWrite.h"
@@ -20,13 +23,21 @@ namespace {
 
 const char* const Usage =
     "usage: ulvaren-sprite COMMAND ...\n"
-    "  to-png SPRITE PNG            sprite file to PNG (index 0 transparent)\n"
+    "  to-png SPRITE PNG [--scale N]\n"
+    "                               sprite file to PNG (index 0 transparent), each\n"
+    "                               pixel drawn as N by N pixels (1 to 16)\n"
     "  from-png PNG SPRITE [--nearest]\n"
     "                               PNG in the game's palette to sprite file; alpha\n"
     "                               below 128 is index 0; --nearest maps other colours\n"
     "                               to the nearest palette colour\n"
     "  info SPRITE                  size and palette indices used, with counts\n"
     "  sheet SHEET OUTDIR           writes every sprite of a text sheet to OUTDIR\n"
+    "  to-sheet PNG... [--palette SHEET] [--nearest]\n"
+    "                               PNG pictures to sheet text on standard output, one\n"
+    "                               sprite each, named after the picture (a.png: a.IMG);\n"
+    "                               --palette takes the characters of SHEET's palette\n"
+    "  palette FILE                 the game's 256 colours as a GIMP palette (FILE.gpl)\n"
+    "                               or a swatch with each index (FILE.png)\n"
     "Exit status: 0 done, 1 a fault in the data, 2 a wrong command line.\n";
 
 std::string Hex2(unsigned v)
@@ -36,19 +47,28 @@ std::string Hex2(unsigned v)
     return text;
 }
 
-int ToPng(const std::vector<std::string>& args)
+int ToPng(std::vector<std::string> args)
 {
+    const std::string scaleText = TakeOption(args, "--scale");
+    RejectUnknownOptions(args);
     ExpectArgs(args, 2, 2);
+    // Whole multiples only: pixel art enlarged by any other factor smears.
+    const int scale = scaleText.empty() ? 1 : static_cast<int>(ParseNumberArg(scaleText, 1, 16, "--scale"));
     const TSprite S = LoadSpriteOrFail(args[0]);
     TRgbImage image;
-    image.Width = S.W;
-    image.Height = S.H;
-    image.Pixels.reserve(S.Pixels.size() * 3);
-    image.Alpha.reserve(S.Pixels.size());
-    for (const uint8_t index : S.Pixels) {
-        const PaletteColour c = index == 0 ? PaletteColour{0, 0, 0} : PaletteColourOf(index);
-        image.Pixels.insert(image.Pixels.end(), {c.R, c.G, c.B});
-        image.Alpha.push_back(index == 0 ? 0 : 255);
+    image.Width = S.W * scale;
+    image.Height = S.H * scale;
+    const auto area = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
+    image.Pixels.reserve(area * 3);
+    image.Alpha.reserve(area);
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y / scale) * S.W + static_cast<std::size_t>(x / scale);
+            const uint8_t index = S.Pixels[at];
+            const PaletteColour c = index == 0 ? PaletteColour{0, 0, 0} : PaletteColourOf(index);
+            image.Pixels.insert(image.Pixels.end(), {c.R, c.G, c.B});
+            image.Alpha.push_back(index == 0 ? 0 : 255);
+        }
     }
     WriteImage(args[1], image);
     return ExitOk;
@@ -102,6 +122,52 @@ int Sheet(const std::vector<std::string>& args, std::ostream& out)
         WriteSpriteFile((std::filesystem::path(args[1]) / named.Name).string(), named.Sprite);
     }
     out << args[0] << ": " << sprites.size() << " sprites written to " << args[1] << "\n";
+    return ExitOk;
+}
+
+bool EndsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+int ToSheet(std::vector<std::string> args, std::ostream& out)
+{
+    const bool nearest = TakeFlag(args, "--nearest");
+    const std::string paletteSheet = TakeOption(args, "--palette");
+    RejectUnknownOptions(args);
+    if (args.empty()) {
+        throw UsageError("to-sheet wants at least one PNG");
+    }
+    const SheetPalette given =
+        paletteSheet.empty() ? SheetPalette{} : PaletteOfSheet(ReadFileBytes(paletteSheet), paletteSheet);
+    std::vector<NamedSprite> sprites;
+    for (const std::string& png : args) {
+        const std::string name = std::filesystem::path(png).stem().string() + ".IMG";
+        for (const NamedSprite& earlier : sprites) {
+            if (earlier.Name == name) {
+                throw UsageError("two pictures would both be sprite " + name);
+            }
+        }
+        sprites.push_back(NamedSprite{name, TSprite{}});
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        sprites[i].Sprite = SpriteOfImage(ReadPng(args[i]), nearest, args[i]);
+    }
+    out << WriteSheet(sprites, given);
+    return ExitOk;
+}
+
+int Palette(const std::vector<std::string>& args)
+{
+    ExpectArgs(args, 1, 1);
+    const std::string& file = args[0];
+    if (EndsWith(file, ".gpl")) {
+        WriteFileBytes(file, GimpPalette());
+    } else if (EndsWith(file, ".png")) {
+        WriteImage(file, PaletteSwatch());
+    } else {
+        throw UsageError("palette FILE must end in .gpl (GIMP palette) or .png (swatch), not \"" + file + "\"");
+    }
     return ExitOk;
 }
 
@@ -161,10 +227,12 @@ int RunSpriteTool(const std::vector<std::string>& args, std::ostream& out, std::
     using Args = std::vector<std::string>;
     return RunCommands("ulvaren-sprite", Usage, args, out, err,
                        {
-                           {"to-png", false, [](const Args& a) { return ToPng(a); }},
+                           {"to-png", true, [](Args a) { return ToPng(std::move(a)); }},
                            {"from-png", true, [](Args a) { return FromPng(std::move(a)); }},
                            {"info", false, [&](const Args& a) { return Info(a, out); }},
                            {"sheet", false, [&](const Args& a) { return Sheet(a, out); }},
+                           {"to-sheet", true, [&](Args a) { return ToSheet(std::move(a), out); }},
+                           {"palette", false, [](const Args& a) { return Palette(a); }},
                        });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of ulvaren-sprite, callable in-process by the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing text sprite sheets. Rows are taken exactly as written, so a stray
 // space is a fault rather than a silent transparent pixel.
 #include "SpriteSheet.h"
@@ -119,12 +120,17 @@ private:
 
     void Row(const std::string& row)
     {
+        // Notes between the rows of a sprite are welcome.
+        if (IsCommentLine(row)) {
+            return;
+        }
         if (row.empty()) {
             Fail("empty row in sprite " + FSprites.back().Name + " (a blank line inside a block)");
         }
         if (!FRows.empty() && row.size() != FRows.front().size()) {
+            const std::string blanks = DescribeBlanks(row);
             Fail("row is " + std::to_string(row.size()) + " pixels wide, the first row of " + FSprites.back().Name +
-                 " is " + std::to_string(FRows.front().size()));
+                 " is " + std::to_string(FRows.front().size()) + (blanks.empty() ? "" : " (" + blanks + ")"));
         }
         if (row.size() > MaxSide || FRows.size() >= MaxSide) {
             Fail("sprite " + FSprites.back().Name + " is larger than 65535 pixels");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text pixel-art source of sprites: a palette legend of characters, then
 // blocks of rows, one character a pixel, and mirrored copies.
 //

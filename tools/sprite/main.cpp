@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ulvaren-sprite: the program entry.
 #include "SpriteCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend.
 #include "platform/headless/HeadlessHost.h"
 
@@ -226,7 +227,7 @@ bool HeadlessHost::KeyUp(TApplication& application, uint16_t key)
 
 void HeadlessHost::Close(TApplication& application)
 {
-    application.Terminate();
+    application.WindowClosed();
 }
 
 }  // namespace ulvaren

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: no window and no real clock. Its driver (a test or
 // the replay runner) delivers ticks, paints and keys one at a time. Message
 // boxes are recorded and closed with OK at once; the client area is kept as
@@ -21,6 +22,7 @@ struct HeadlessOptions {
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
     ITextRenderer* Text = nullptr;    // not owned
+    TWindowSettings Window{};
 };
 
 class HeadlessHost final : public IHost {
@@ -44,6 +46,7 @@ public:
     void Run(TApplication& application, TForm& mainForm) override;
     ITextRenderer* Text() override { return FOptions.Text; }
     [[nodiscard]] std::string ExeName() const override { return FOptions.ExeName; }
+    [[nodiscard]] TWindowSettings WindowSettings() const override { return FOptions.Window; }
 
     // Driver side. Each returns false when the event was not delivered: the
     // application has ended, or (for Tick) no timer is enabled.

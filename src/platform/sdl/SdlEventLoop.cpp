@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's event loop: window and key events, paint requests
 // and the tick timers, one handler at a time on this one thread. The loop
 // sleeps in the window system's wait until the next tick is due; it never
@@ -32,6 +33,9 @@ bool SdlHost::Impl::Ended(const TApplication& application) const
 void SdlHost::Impl::Run(TApplication& application, TForm& form)
 {
     Show();
+    if (Settings.Fullscreen) {
+        StartFullscreen(form);
+    }
     SDL_Event event;
     while (!Ended(application)) {
         while (!Ended(application) && SDL_PollEvent(&event) != 0) {
@@ -48,14 +52,28 @@ void SdlHost::Impl::Run(TApplication& application, TForm& form)
         // waiting, and the requests made meanwhile are answered by one paint.
         if (PaintPending) {
             PaintPending = false;
-            form.DoPaint();
-            PresentIfDirty();
+            if (Paused) {
+                PaintWhilePaused();
+            } else {
+                form.DoPaint();
+                PresentIfDirty();
+            }
             continue;
         }
         if (SDL_WaitEventTimeout(&event, WaitTimeoutMs(form)) != 0) {
             Handle(event, form);
         }
     }
+}
+
+// Full screen from the start is the player's own Alt+Enter, given the moment
+// the window is up: the form saves the centred window to come back to, and
+// Alt+Enter leads back to it as at any other time.
+void SdlHost::Impl::StartFullscreen(TForm& form)
+{
+    uint16_t key = vk::Return;
+    form.DoKeyDown(key, TShiftState{false, false, true});
+    PresentIfDirty();
 }
 
 void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
@@ -75,6 +93,7 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             PaintPending = true;
+            Presenter->Invalidate();
             break;
         default:
             break;
@@ -101,6 +120,11 @@ void SdlHost::Impl::HandleKey(const SDL_KeyboardEvent& event, TForm& form)
         return;
     }
     const TShiftState shift = ShiftStateOf(event.keysym.mod);
+    if (TakePauseKey(key, event.type == SDL_KEYDOWN, event.repeat != 0, form)) {
+        // Held back from the form while paused, Alt+F4 still closes the window.
+        Closed = Closed || (event.type == SDL_KEYDOWN && key == VkF4 && shift.Alt);
+        return;
+    }
     if (event.type == SDL_KEYUP) {
         form.DoKeyUp(key, shift);
         PresentIfDirty();
@@ -129,6 +153,9 @@ void SdlHost::Impl::SyncPacers(const TForm& form, int64_t nowUs)
 
 void SdlHost::Impl::RunDueTicks(TApplication& application, TForm& form)
 {
+    if (Paused) {
+        return;
+    }
     SyncPacers(form, MonotonicMicros());
     for (std::size_t i = 0; i < Pacers.size() && !Ended(application); ++i) {
         const int64_t nowUs = MonotonicMicros();
@@ -145,6 +172,9 @@ void SdlHost::Impl::RunDueTicks(TApplication& application, TForm& form)
 
 int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
 {
+    if (Paused) {
+        return -1;  // nothing is due until the player goes on
+    }
     const int64_t nowUs = MonotonicMicros();
     SyncPacers(form, nowUs);
     int64_t earliest = -1;

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's window: its settings, full screen, the message box
 // and where the executable lives.
 #include "platform/sdl/SdlHost.h"
 
 #include "platform/sdl/SdlHostImpl.h"
+#include "platform/sdl/SdlX11.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,12 +35,43 @@ std::string ExecutablePath()
     return folder.empty() && !error ? self.string() : folder + name;
 }
 
+// SDL's last resorts, which show nothing: where no display can be reached SDL
+// falls back to them on its own, and the game would then run unseen for ever.
+// Only someone who names one in SDL_VIDEODRIVER gets it.
+bool Invisible(std::string_view driver)
+{
+    return driver == "offscreen" || driver == "dummy";
+}
+
+bool NamedInVideoDriverHint(std::string_view driver)
+{
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view names = hint != nullptr ? hint : "";
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) {
+            return true;
+        }
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo()
 {
+    TolerateWakeupsToClosedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw ESdlError(SdlReason("Cannot start the video system"));
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (Invisible(driver) && !NamedInVideoDriverHint(driver)) {
+        SDL_Quit();
+        throw ESdlError("No display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one), "
+                        "and SDL's \"" + driver + "\" video driver shows nothing; set SDL_VIDEODRIVER=" + driver +
+                        " to run without a window all the same");
     }
 }
 
@@ -47,13 +80,14 @@ SdlVideo::~SdlVideo()
     SDL_Quit();
 }
 
-std::unique_ptr<SdlHost> SdlHost::Create()
+std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings)
 {
     auto impl = std::make_unique<Impl>();
+    impl->Settings = settings;
     impl->Video = std::make_unique<SdlVideo>();
     impl->Text = CreateTextRenderer();
-    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 400,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320 * settings.Scale,
+                                        200 * settings.Scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl->Window) {
         throw ESdlError(SdlReason("Cannot make the window"));
     }
@@ -183,6 +217,7 @@ void SdlHost::ShowMessage(const std::string& text)
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
     FImpl->PaintPending = FImpl->Shown;
+    FImpl->Presenter->Invalidate();
 }
 
 void SdlHost::Run(TApplication& application, TForm& mainForm)
@@ -198,6 +233,21 @@ ITextRenderer* SdlHost::Text()
 std::string SdlHost::ExeName() const
 {
     return FImpl->ExeName;
+}
+
+std::string SdlHost::PresentPathName() const
+{
+    return FImpl->Presenter->PathName();
+}
+
+void SdlHost::SetPresentObserver(std::function<void(bool drawn)> observer)
+{
+    FImpl->PresentObserver = std::move(observer);
+}
+
+TWindowSettings SdlHost::WindowSettings() const
+{
+    return FImpl->Settings;
 }
 
 SDL_Rect SdlHost::Impl::ScreenBounds() const
@@ -305,7 +355,10 @@ void SdlHost::Impl::LeaveFullscreen()
 void SdlHost::Impl::PresentIfDirty()
 {
     if (Shown && Presenter->Dirty()) {
-        Presenter->Present();
+        const bool drawn = Presenter->Present();
+        if (PresentObserver) {
+            PresentObserver(drawn);
+        }
     }
 }
 

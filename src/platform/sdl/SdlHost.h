@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend: one window with a renderer, its event loop and the
 // tick timers, on SDL. This header shows nothing of SDL, so the program entry
 // and the tools can make the backend without seeing the library.
@@ -6,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,7 @@ class SdlHost final : public IHost {
 public:
     // Starts SDL's video and makes the window, hidden until the event loop
     // runs. Raises ESdlError, with SDL's reason, when there is no display.
-    static std::unique_ptr<SdlHost> Create();
+    static std::unique_ptr<SdlHost> Create(const TWindowSettings& settings = {});
 
     explicit SdlHost(std::unique_ptr<Impl> impl);
     SdlHost(const SdlHost&) = delete;
@@ -45,6 +47,13 @@ public:
     void Run(TApplication& application, TForm& mainForm) override;
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
+    [[nodiscard]] TWindowSettings WindowSettings() const override;
+
+    // How frames reach the screen on this machine: "surface" or "renderer".
+    [[nodiscard]] std::string PresentPathName() const;
+    // For measuring tools: told after every present a handler asked for
+    // whether the screen was drawn (true) or already showed the frame.
+    void SetPresentObserver(std::function<void(bool drawn)> observer);
 
 private:
     std::unique_ptr<Impl> FImpl;

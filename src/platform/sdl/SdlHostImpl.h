@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed backend's inside, shared by its window half (SdlHost.cpp) and
 // its event loop (SdlEventLoop.cpp).
 #pragma once
@@ -9,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ struct SdlHost::Impl {
     WindowPtr Window;
     std::unique_ptr<SdlPresenter> Presenter;
     std::string ExeName;
+    TWindowSettings Settings;
 
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     TPosition Position = TPosition::poDesigned;
@@ -55,7 +58,9 @@ struct SdlHost::Impl {
     bool Shown = false;
     bool Closed = false;
     bool PaintPending = false;
+    bool Paused = false;
     std::vector<TickPacer> Pacers;
+    std::function<void(bool drawn)> PresentObserver;
 
     // Window (SdlHost.cpp).
     void Show();
@@ -69,12 +74,18 @@ struct SdlHost::Impl {
 
     // Event loop (SdlEventLoop.cpp).
     void Run(TApplication& application, TForm& form);
+    void StartFullscreen(TForm& form);
     [[nodiscard]] bool Ended(const TApplication& application) const;
     void Handle(const SDL_Event& event, TForm& form);
     void HandleKey(const SDL_KeyboardEvent& event, TForm& form);
     void SyncPacers(const TForm& form, int64_t nowUs);
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitTimeoutMs(const TForm& form);
+
+    // Pause (SdlPause.cpp). True when the pause control takes the key event
+    // and the form must not see it.
+    bool TakePauseKey(uint16_t key, bool down, bool repeat, TForm& form);
+    void PaintWhilePaused();
 };
 
 // Microseconds of a monotonic clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key codes follow the symbol a key carries in the current layout, as the
 // virtual-key codes they stand in for do: Z is 90 wherever the layout puts it.
 #include "platform/sdl/SdlKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard as the game knows it: SDL key events turned into Windows
 // virtual-key codes and the modifier set.
 #pragma once

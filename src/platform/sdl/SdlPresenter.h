@@ -1,13 +1,17 @@
+// SPDX-License-Identifier: MIT
 // What the window's client area shows: the fills and the stretched frame of
-// the handler that ran last, composed on the renderer and presented once the
-// handler has returned. After a present the renderer's back buffer is
-// undefined, so every present draws the client area afresh from what it is
-// known to hold: black (the form's background), then the kept operations.
+// the handler that ran last, kept as a short list of operations and shown once
+// the handler has returned, along the present path chosen at start-up. A
+// present that would show exactly what the screen already shows (the same
+// operations, a byte-identical picture, and a window that has not been
+// exposed or resized since) is skipped: the game's world goes on, only the
+// copy to the screen is saved.
 #pragma once
 
 #include "platform/Bitmap.h"
 #include "platform/ClientOps.h"
 #include "platform/Types.h"
+#include "platform/sdl/SdlPresentPath.h"
 
 #include <SDL.h>
 
@@ -15,47 +19,48 @@
 
 namespace ulvaren {
 
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-
 class SdlPresenter {
 public:
-    // A renderer for window without vertical sync: the tick, not the display,
-    // sets the pace. Null, with SDL's error set, when none can be made.
+    // The path for this machine (see ChoosePresentPath). Null, with SDL's
+    // error set, when the window can be drawn on in no way.
     static std::unique_ptr<SdlPresenter> Create(SDL_Window& window);
 
-    SdlPresenter(SDL_Window& window, RendererPtr renderer);
+    SdlPresenter(SDL_Window& window, std::unique_ptr<PresentPath> path);
 
     // Both take client rectangles in window units, right and bottom exclusive.
     void Fill(const TRect& rect, TColor color);
     void Stretch(const TRect& dest, const TBitmap& source);
 
     [[nodiscard]] bool Dirty() const { return FDirty; }
-    // Shows what the client area holds.
-    void Present();
+    // Shows what the client area holds, unless the screen shows it already.
+    // True when the screen was drawn.
+    bool Present();
+    // The screen no longer shows the last present (exposed, resized, covered
+    // by another window): the next present draws everything.
+    void Invalidate() { FShown = false; }
     // The renderer lost its textures: the kept picture is gone with them, and
     // the client area holds black until the next paint draws it again.
     void Recover();
 
+    [[nodiscard]] const char* PathName() const { return FPath->Name(); }
+
 private:
     [[nodiscard]] TRect ClientRect() const;
     void Append(const TClientOps::Op& op);
-    bool Upload(const TBitmap& source);
-    [[nodiscard]] SDL_Rect ToOutput(const TRect& rect, int windowW, int windowH, int outputW, int outputH) const;
+    bool Keep(const TBitmap& source);
+    [[nodiscard]] bool Covered(const TRect& client) const;
 
     SDL_Window& FWindow;
-    RendererPtr FRenderer;
-    TexturePtr FTexture;
-    int FTextureW = 0;
-    int FTextureH = 0;
+    std::unique_ptr<PresentPath> FPath;
     TClientOps FOps;
+    KeptFrame FFrame;
     bool FDirty = false;
+    bool FFrameChanged = true;
+    // What the screen shows: these operations over this client area, with
+    // FFrame as it was unless FFrameChanged.
+    bool FShown = false;
+    TClientOps FShownOps;
+    TRect FShownClient;
 };
 
 }  // namespace ulvaren

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a timer's next tick is due. Pure arithmetic on a monotonic clock in
 // microseconds, kept apart from the event loop so that its rules can be
 // checked without a window or a real clock.

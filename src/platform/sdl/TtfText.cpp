@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text drawn with scalable outline fonts: a font is found by name through
 // fontconfig and rasterised by SDL_ttf into a coverage mask, which is kept.
 // The title draws the same two strings every tick, so once those masks exist
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -142,7 +144,12 @@ uint8_t Blend(uint8_t over, uint8_t under, uint32_t coverage)
 
 class TtfTextRenderer final : public ITextRenderer {
 public:
-    TtfTextRenderer() : FReady(TTF_Init() == 0) {}
+    TtfTextRenderer() : FReady(TTF_Init() == 0)
+    {
+        if (!FReady) {
+            std::fprintf(stderr, "ulvaren: the font library cannot start: %s; texts are left out\n", TTF_GetError());
+        }
+    }
     TtfTextRenderer(const TtfTextRenderer&) = delete;
     TtfTextRenderer& operator=(const TtfTextRenderer&) = delete;
 
@@ -205,22 +212,37 @@ private:
         return *FFonts.back();
     }
 
-    [[nodiscard]] FontPtr Open(const std::string& name, int pixels, bool bold) const
+    [[nodiscard]] FontPtr Open(const std::string& name, int pixels, bool bold)
     {
         if (!FReady || pixels <= 0) {
             return nullptr;
         }
         const std::optional<FontFile> file = MatchFont(name, bold);
         if (!file) {
+            WarnOnce(name, "no font for \"" + name + "\" found through fontconfig");
             return nullptr;
         }
         // At SDL_ttf's 72 dots per inch a point is a pixel, so the em is exactly
         // the pixel height asked for.
         FontPtr opened(TTF_OpenFontIndex(file->Path.c_str(), pixels, file->Index));
+        if (!opened) {
+            WarnOnce(name, "font file " + file->Path + " for \"" + name + "\" cannot be opened: " + TTF_GetError());
+        }
         if (opened && bold && !file->FaceIsBold) {
             TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
         }
         return opened;
+    }
+
+    // Without a font its texts are left out and the game goes on; one line on
+    // standard error a font name says why, however many sizes are asked for.
+    void WarnOnce(const std::string& name, const std::string& fault)
+    {
+        if (std::find(FWarned.begin(), FWarned.end(), name) != FWarned.end()) {
+            return;
+        }
+        FWarned.push_back(name);
+        std::fprintf(stderr, "ulvaren: %s; texts in that font are left out\n", fault.c_str());
     }
 
     const Mask& MaskFor(const TFont& font, std::string_view text)
@@ -242,6 +264,7 @@ private:
 
     bool FReady;
     std::vector<std::unique_ptr<CachedFont>> FFonts;
+    std::vector<std::string> FWarned;
     const Mask FNoText{};
 };
 

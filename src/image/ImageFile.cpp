@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary PPM by hand, PNG through libpng's simplified interface, which keeps
 // libpng's long jumps inside the library.
 #include "ImageFile.h"

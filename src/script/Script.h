@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The replay script: one input event or picture request a line, read whole
-// before anything is played, so a malformed script plays nothing.
+// before anything is played, so a malformed script plays nothing. Recordings
+// are written in the same language, with the same key words.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,10 @@ constexpr int64_t MaxCount = 1'000'000'000;
 // Right, Down, Alt, Shift, Ctrl, any case), or a single letter or digit, which
 // names that key ("Z" and "z" are 90, "7" is 55).
 std::optional<uint16_t> ParseKey(std::string_view word);
+
+// The word a script names key by, which ParseKey reads back as key: its name,
+// its letter or digit, or its code in two or more digits.
+std::string KeyWord(uint16_t key);
 
 // Reads every line of in; raises EScriptError at the first line that is not a
 // command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text checks shared by the script reader and the trace writer: UTF-8
 // sequences, and words made safe to echo on a terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the replay script.
 #include "Script.h"
 
@@ -213,6 +214,20 @@ std::optional<uint16_t> ParseKey(std::string_view word)
         return static_cast<uint16_t>(*code);
     }
     return FindNamed(KeyNames, word);
+}
+
+std::string KeyWord(uint16_t key)
+{
+    const auto named = std::find_if(KeyNames.begin(), KeyNames.end(),
+                                    [key](const NamedValue<uint16_t>& n) { return n.Value == key; });
+    if (named != KeyNames.end()) {
+        return std::string(named->Name);
+    }
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
+        return std::string(1, static_cast<char>(key));
+    }
+    // A single digit would name a digit key.
+    return key < 10 ? "0" + std::to_string(key) : std::to_string(key);
 }
 
 std::vector<TCommand> ParseScript(std::istream& in)

@@ -1,6 +1,8 @@
-// Pictures in and out of ordinary image files for the tools: binary PPM (P6)
-// and PNG, chosen by the file name's ending. The game never reads these; the
-// tools use them to show what the game drew and to take art in.
+// SPDX-License-Identifier: MIT
+// Pictures in and out of ordinary image files: binary PPM (P6) and PNG,
+// chosen by the file name's ending. The game never reads these; the tools use
+// them to show what the game drew and to take art in, and the program's
+// screenshot key writes the frame buffer with them.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,73 @@
+// Saving screenshots.
+#include "app/ScreenshotKey.h"
+
+#include "ImageFile.h"
+
+#include <array>
+#include <string>
+#include <system_error>
+
+namespace ulvaren {
+
+namespace fs = std::filesystem;
+
+fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home)
+{
+    std::error_code ignored;
+    if (xdgPicturesDir != nullptr && *xdgPicturesDir != '\0' && fs::is_directory(xdgPicturesDir, ignored)) {
+        return fs::path(xdgPicturesDir) / "Ulvaren";
+    }
+    return fs::path(home != nullptr ? home : "") / "Pictures" / "Ulvaren";
+}
+
+fs::path SaveScreenshot(const TBitmap& frame, const fs::path& folder, const std::tm& when)
+{
+    fs::create_directories(folder);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d-%H%M%S", &when);
+    const std::string stem = "ulvaren-" + std::string(stamp.data());
+    // Two pictures in one second keep each other: the later one is numbered.
+    fs::path path = folder / (stem + ".png");
+    for (int n = 2; fs::exists(path); ++n) {
+        path = folder / (stem + "-" + std::to_string(n) + ".png");
+    }
+    WriteImage(path.string(), frame);
+    return path;
+}
+
+TScreenshotKey::TScreenshotKey(std::function<const TBitmap*()> frame, fs::path folder, std::ostream& out,
+                               std::ostream& errors)
+    : FFrame(std::move(frame)), FFolder(std::move(folder)), FOut(out), FErrors(errors)
+{
+}
+
+bool TScreenshotKey::AdmitKey(uint16_t key, TShiftState /*shift*/, bool down)
+{
+    if (key == ScreenshotKey) {
+        if (down && !FHeld) {
+            Take();
+        }
+        FHeld = down;
+    }
+    return true;
+}
+
+void TScreenshotKey::Take()
+{
+    const TBitmap* frame = FFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    try {
+        FOut << SaveScreenshot(*frame, FFolder, local).string() << '\n';
+        FOut.flush();
+    } catch (const std::exception& error) {
+        FErrors << "ulvaren: screenshot not saved: " << error.what() << '\n';
+        FErrors.flush();
+    }
+}
+
+}  // namespace ulvaren

@@ -1,0 +1,135 @@
+// Writing a recording.
+#include "app/ScriptRecorder.h"
+
+#include "Script.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+namespace ulvaren {
+
+namespace {
+
+// A count is written this wide, so that the line can grow in place up to the
+// largest count the script language takes.
+constexpr std::size_t CountWidth = 10;
+static_assert(replay::MaxCount < 10'000'000'000);
+
+std::string Header(std::uint8_t startLevel)
+{
+    std::array<char, 32> made{};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr || std::strftime(made.data(), made.size(), "%Y-%m-%d %H:%M:%S", &local) == 0) {
+        made[0] = '\0';
+    }
+    const std::string level = startLevel == 1 ? "" : "--level " + std::to_string(startLevel) + " ";
+    return "# Ulvaren recording, " + std::string(made.data()) + "\n" +
+           "# Replay it with: ulvaren-replay " + level + "FILE\n" +
+           "# Watch it with:  ulvaren " + level + "--play FILE\n";
+}
+
+}  // namespace
+
+std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& fileName, std::uint8_t startLevel,
+                                                         std::ostream& errors)
+{
+    FilePtr file(std::fopen(fileName.c_str(), "wb"));
+    if (!file) {
+        throw ESessionError("cannot write the recording \"" + fileName + "\": " + std::strerror(errno));
+    }
+    auto recorder = std::make_unique<TScriptRecorder>(fileName, std::move(file), errors);
+    const std::string header = Header(startLevel);
+    recorder->WriteLine(header.data(), header.size());
+    if (!recorder->FFile) {
+        throw ESessionError("cannot write the recording \"" + fileName + "\"");
+    }
+    return recorder;
+}
+
+TScriptRecorder::TScriptRecorder(std::string fileName, FilePtr file, std::ostream& errors)
+    : FFileName(std::move(fileName)), FFile(std::move(file)), FErrors(errors)
+{
+}
+
+void TScriptRecorder::Delivered(TFormEventKind kind, uint16_t key, TShiftState shift)
+{
+    if (kind == TFormEventKind::Tick || kind == TFormEventKind::Paint) {
+        Count(kind);
+        return;
+    }
+    const bool down = kind == TFormEventKind::KeyDown;
+    const std::string word = replay::KeyWord(key);
+    std::array<char, 32> line{};
+    std::size_t length = 0;
+    const auto put = [&](std::string_view text) {
+        std::memcpy(line.data() + length, text.data(), text.size());
+        length += text.size();
+    };
+    put(down ? "down " : "up ");
+    put(word);
+    put(down && shift.Alt ? " alt\n" : "\n");
+    FRunOpen = false;
+    WriteLine(line.data(), length);
+}
+
+void TScriptRecorder::WindowClosed()
+{
+    FRunOpen = false;
+    WriteLine("close\n", 6);
+}
+
+void TScriptRecorder::Count(TFormEventKind kind)
+{
+    if (FRunOpen && FRunKind == kind && FRunCount < replay::MaxCount) {
+        ++FRunCount;
+    } else {
+        FRunOpen = true;
+        FRunKind = kind;
+        FRunCount = 1;
+        FRunStart = FEnd;
+    }
+    // "tick 12        ": the trailing blanks are where the count grows.
+    std::array<char, 8 + CountWidth> line{};
+    std::size_t length = 0;
+    const std::string_view name = kind == TFormEventKind::Tick ? "tick " : "paint ";
+    std::memcpy(line.data(), name.data(), name.size());
+    length = name.size();
+    const auto [end, error] = std::to_chars(line.data() + length, line.data() + length + CountWidth, FRunCount);
+    static_cast<void>(error);
+    std::fill(end, line.data() + length + CountWidth, ' ');
+    length += CountWidth;
+    line[length++] = '\n';
+    Write(FRunStart, line.data(), length);
+    FEnd = FRunStart + static_cast<long>(length);
+}
+
+void TScriptRecorder::WriteLine(const char* text, std::size_t length)
+{
+    Write(FEnd, text, length);
+    FEnd += static_cast<long>(length);
+}
+
+void TScriptRecorder::Write(long offset, const char* text, std::size_t length)
+{
+    if (!FFile) {
+        return;
+    }
+    if (std::fseek(FFile.get(), offset, SEEK_SET) != 0 || std::fwrite(text, 1, length, FFile.get()) != length ||
+        std::fflush(FFile.get()) != 0) {
+        Stop();
+    }
+}
+
+void TScriptRecorder::Stop()
+{
+    const int error = errno;
+    FErrors << "ulvaren: the recording \"" << FFileName << "\" stopped: " << std::strerror(error) << '\n';
+    FErrors.flush();
+    FFile.reset();
+}
+
+}  // namespace ulvaren

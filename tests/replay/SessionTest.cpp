@@ -1,0 +1,322 @@
+// What the game's command line hooks around a run, on the headless backend:
+// a recording replays to the very same state and frame, is a whole script at
+// every moment, a playback follows its script whatever the player presses,
+// and the screenshot key saves the frame buffer without the game noticing.
+#include "ImageFile.h"
+#include "ReplayFixture.h"
+#include "Runner.h"
+#include "Trace.h"
+#include "app/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace ulvaren::test {
+namespace {
+
+const HarnessOptions NoText{.WithText = false};
+
+std::string StateOf(TForm1& form)
+{
+    std::string state;
+    TForm1Probe probe{form};
+    replay::AppendFormState(state, probe);
+    return state;
+}
+
+std::vector<replay::TCommand> Parse(const std::string& text)
+{
+    std::istringstream in(text);
+    return replay::ParseScript(in);
+}
+
+// The script as it reads, comments and the blanks a count grows into left out.
+std::string Commands(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string result;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        result += line + "\n";
+    }
+    return result;
+}
+
+// Plays commands on the replay tool's runner and hands back its form.
+std::string ReplayedState(const std::vector<replay::TCommand>& commands, replay::TReplayRunner& runner)
+{
+    runner.Start();
+    runner.Play(commands);
+    return runner.Form() != nullptr ? StateOf(*runner.Form()) : "ended";
+}
+
+replay::TRunnerSettings Settings(const fs::path& game)
+{
+    replay::TRunnerSettings settings;
+    settings.GameDir = game;
+    settings.WithText = false;
+    return settings;
+}
+
+TEST(Recording, ReplaysToTheRecordedStateAndFrame)
+{
+    TempDir game;
+    WritePlayLevel(game, {{100, 72, 1}, {200, 72, 1}});
+    const fs::path file = game.Path() / "run.rep";
+    std::ostringstream errors;
+    std::string recorded;
+    {
+        GameHarness h(game.Path(), {}, NoText);
+        const auto recorder = TScriptRecorder::Create(file.string(), 1, errors);
+        h.App().AddEventHook(*recorder);
+        h.Paint();
+        h.Tick(3);
+        h.KeyDown(vk::Return);
+        h.Tick();
+        h.KeyUp(vk::Return);
+        h.KeyDown(vk::Right);
+        h.Tick(40);
+        h.KeyDown(vk::Menu, true);
+        h.KeyDown(vk::Return, true);  // full screen, which the game takes for itself
+        h.Paint();
+        h.KeyUp(vk::Return);
+        h.KeyUp(vk::Menu);
+        h.KeyDown(vk::Up);
+        h.Tick(7);
+        h.KeyDown(vk::Space);
+        h.Paint();
+        h.Paint();
+        h.Tick(5);
+        h.KeyUp(vk::Up);
+        recorded = StateOf(h.Form());
+        h.Host().Close(h.App());
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Commands(text),
+              "paint 1\ntick 3\ndown Enter\ntick 1\nup Enter\ndown Right\ntick 40\ndown Alt alt\ndown Enter alt\n"
+              "paint 1\nup Enter\nup Alt\ndown Up\ntick 7\ndown Space\npaint 2\ntick 5\nup Up\nclose\n");
+    EXPECT_EQ(errors.str(), "");
+
+    std::vector<replay::TCommand> commands = Parse(text);
+    ASSERT_EQ(commands.back().Kind, replay::TCommandKind::Close);
+    commands.pop_back();
+    replay::TReplayRunner runner(Settings(game.Path()), nullptr);
+    EXPECT_EQ(ReplayedState(commands, runner), recorded);
+    EXPECT_EQ(recorded.find("\"FX\":20,"), std::string::npos) << "the hero has moved: " << recorded;
+}
+
+// However the program ends, what was written is a whole script, and the
+// running count is already on disk.
+TEST(Recording, IsAWholeScriptAtEveryMoment)
+{
+    TempDir game;
+    const fs::path file = game.Path() / "run.rep";
+    std::ostringstream errors;
+    GameHarness h(game.Path(), {}, NoText);
+    const auto recorder = TScriptRecorder::Create(file.string(), 7, errors);
+    h.App().AddEventHook(*recorder);
+    const auto onDisk = [&] {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(onDisk().find("ulvaren-replay --level 7 FILE"), std::string::npos) << onDisk();
+    EXPECT_EQ(Commands(onDisk()), "");
+    struct Step {
+        const char* Event;
+        const char* Script;
+    };
+    const Step steps[] = {
+        {"tick", "tick 1\n"},
+        {"tick", "tick 2\n"},
+        {"down", "tick 2\ndown 123\n"},
+        {"paint", "tick 2\ndown 123\npaint 1\n"},
+        {"tick", "tick 2\ndown 123\npaint 1\ntick 1\n"},
+        {"up", "tick 2\ndown 123\npaint 1\ntick 1\nup 123\n"},
+    };
+    for (const Step& step : steps) {
+        const std::string_view event = step.Event;
+        if (event == "tick") {
+            h.Tick();
+        } else if (event == "paint") {
+            h.Paint();
+        } else if (event == "down") {
+            h.KeyDown(123);
+        } else {
+            h.KeyUp(123);
+        }
+        EXPECT_EQ(Commands(onDisk()), step.Script) << step.Event;
+        EXPECT_NO_THROW(Parse(onDisk()));
+    }
+    for (int i = 0; i < 1000; ++i) {
+        h.Tick();
+    }
+    EXPECT_EQ(Commands(onDisk()), "tick 2\ndown 123\npaint 1\ntick 1\nup 123\ntick 1000\n");
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST(Playback, FollowsTheScriptWhateverThePlayerPresses)
+{
+    TempDir game;
+    WritePlayLevel(game, {{100, 72, 1}});
+    const std::string script = "paint\ntick 2\ndown Enter\ntick\nup Enter\ndown Right\ntick 30\npaint 3\n"
+                               "down Up\ntick 4\nup Up\ntick 2\n";
+    GameHarness h(game.Path(), {}, NoText);
+    TScriptPlayback playback(Parse(script));
+    h.App().AddEventHook(playback);
+    // Keys and paint requests of the window while the script lasts: only
+    // Escape and the press of Alt+Enter would go through, and neither comes.
+    h.KeyDown(vk::Left);
+    h.Paint();
+    for (int i = 0; i < 38; ++i) {
+        h.Tick();
+        h.KeyDown(i % 2 == 0 ? vk::Space : vk::Left);
+        h.KeyUp(vk::Right);
+        h.Paint();
+    }
+    EXPECT_FALSE(playback.Finished());
+    h.Tick();
+    EXPECT_TRUE(playback.Finished());
+    const std::string played = StateOf(h.Form());
+
+    replay::TReplayRunner runner(Settings(game.Path()), nullptr);
+    EXPECT_EQ(ReplayedState(Parse(script), runner), played);
+
+    // Then the game is the player's again.
+    h.KeyDown(vk::Left);
+    EXPECT_TRUE(h.P().FKeys()[vk::Left]);
+    h.Tick();
+    EXPECT_NE(StateOf(h.Form()), played);
+}
+
+TEST(Playback, EscapeAltEnterAndCloseStillWork)
+{
+    TempDir game;
+    WritePlayLevel(game, {});
+    GameHarness h(game.Path(), {}, NoText);
+    TScriptPlayback playback(Parse("down Enter\ntick\ndown Right\ntick 100\nclose\n"));
+    h.App().AddEventHook(playback);
+    h.Tick();
+    h.KeyDown(vk::Return, true);
+    EXPECT_TRUE(h.P().FFullscreen());
+    h.KeyUp(vk::Return);
+    h.KeyDown(vk::Escape);
+    EXPECT_TRUE(h.P().FKeys()[vk::Escape]);
+    h.Tick();
+    EXPECT_TRUE(h.P().FQuit());
+    h.Tick();
+    EXPECT_TRUE(h.Ended());
+
+    // A script that ends with close ends the game where it stands.
+    GameHarness closing(game.Path(), {}, NoText);
+    TScriptPlayback closes(Parse("tick 2\nclose\ntick 5\n"));
+    closing.App().AddEventHook(closes);
+    closing.Tick(4);
+    EXPECT_TRUE(closing.Ended());
+    EXPECT_EQ(closing.P().FFadeStep(), 2);
+}
+
+TEST(Screenshot, SavesTheFrameBufferAndTheGameGoesOn)
+{
+    TempDir game;
+    TempDir pictures;
+    WritePlayLevel(game, {{100, 72, 1}});
+    GameHarness h(game.Path(), {}, NoText);
+    std::ostringstream out;
+    std::ostringstream errors;
+    const fs::path folder = pictures.Path() / "Ulvaren";
+    TScreenshotKey key([&h]() -> const TBitmap* { return h.P().FBuf().get(); }, folder, out, errors);
+    h.App().AddEventHook(key);
+    h.StartGame();
+    h.Tick(5);
+    const TRgbImage expected = RgbImageOf(*h.P().FBuf());
+    h.KeyDown(ScreenshotKey);
+    h.KeyDown(ScreenshotKey);  // the key repeating: still one picture
+    EXPECT_TRUE(h.P().FKeys()[ScreenshotKey]) << "the game marks the key as it always has";
+    h.Tick();
+    h.KeyUp(ScreenshotKey);
+    h.KeyDown(ScreenshotKey);
+    h.KeyUp(ScreenshotKey);
+    EXPECT_EQ(errors.str(), "");
+    std::istringstream printed(out.str());
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(printed, line);) {
+        paths.push_back(line);
+    }
+    ASSERT_EQ(paths.size(), 2U) << out.str();
+    EXPECT_EQ(fs::path(paths[0]).parent_path(), folder);
+    EXPECT_EQ(fs::path(paths[0]).filename().string().rfind("ulvaren-20", 0), 0U);
+    EXPECT_NE(paths[0], paths[1]);
+    const TRgbImage saved = ReadImage(paths[0]);
+    EXPECT_EQ(saved.Width, 320);
+    EXPECT_EQ(saved.Height, 200);
+    EXPECT_EQ(saved.Pixels, expected.Pixels);
+
+    // A folder that cannot be made: told on standard error, and play goes on.
+    TempDir blocked;
+    blocked.Write("Ulvaren", "a file where the folder should be");
+    TScreenshotKey failing([&h]() -> const TBitmap* { return h.P().FBuf().get(); }, blocked.Path() / "Ulvaren", out,
+                           errors);
+    h.App().AddEventHook(failing);
+    h.KeyDown(ScreenshotKey);
+    EXPECT_NE(errors.str().find("ulvaren: screenshot not saved: "), std::string::npos) << errors.str();
+    EXPECT_TRUE(h.Tick());
+}
+
+TEST(Screenshot, FolderFromTheEnvironment)
+{
+    TempDir pictures;
+    const std::string there = pictures.Path().string();
+    const std::string missing = (pictures.Path() / "missing").string();
+    struct Case {
+        const char* Xdg;
+        const char* Home;
+        fs::path Folder;
+    };
+    const Case cases[] = {
+        {there.c_str(), "/home/p", pictures.Path() / "Ulvaren"},
+        {missing.c_str(), "/home/p", "/home/p/Pictures/Ulvaren"},
+        {"", "/home/p", "/home/p/Pictures/Ulvaren"},
+        {nullptr, "/home/p", "/home/p/Pictures/Ulvaren"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScreenshotFolder(c.Xdg, c.Home), c.Folder) << (c.Xdg != nullptr ? c.Xdg : "unset");
+    }
+}
+
+TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
+{
+    TempDir dir;
+    dir.Write("bad.rep", "tick\ntock\n");
+    struct Case {
+        std::optional<std::string> Play;
+        std::optional<std::string> Record;
+        const char* Fault;
+    };
+    const Case cases[] = {
+        {(dir.Path() / "missing.rep").string(), {}, "cannot read the script"},
+        {(dir.Path() / "bad.rep").string(), {}, "bad.rep: line 2: unknown command \"tock\""},
+        {{}, (dir.Path() / "no" / "such.rep").string(), "cannot write the recording"},
+    };
+    for (const Case& c : cases) {
+        TGameOptions options;
+        options.Play = c.Play;
+        options.Record = c.Record;
+        std::ostringstream out;
+        try {
+            TGameSession session(options, dir.Path(), out, out);
+            ADD_FAILURE() << c.Fault;
+        } catch (const ESessionError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Fault), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ulvaren::test

@@ -1,0 +1,191 @@
+#!/bin/bash
+# Recordings made in the real window, on a virtual X server driven with
+# xdotool: a played session replays to the same frames and the same end, a
+# recording cut short by closing the window or by killing the program is
+# still a whole script, and --play runs a recording back in the window while
+# the keyboard is ignored.
+# Usage: record_test.sh ULVAREN ULVAREN_REPLAY WINDOW_CHECK
+# Exit status 77 (skipped) when the episode was not built beside ULVAREN.
+set -u
+usage="usage: record_test.sh ULVAREN ULVAREN_REPLAY WINDOW_CHECK"
+ulvaren=${1:?$usage}
+replay=${2:?$usage}
+check=${3:?$usage}
+episode=$(dirname "$ulvaren")
+[ -f "$episode/LEVEL1.SF!" ] || { echo "no episode beside $ulvaren: skipped"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command until it succeeds, at most $1 times, $2 seconds apart.
+retry() {
+    local tries=$1 pause=$2
+    shift 2
+    local i
+    for ((i = 1; i <= tries; i++)); do
+        "$@" && return 0
+        sleep "$pause"
+    done
+    return 1
+}
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+retry 50 0.1 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The episode in a game folder of its own; screenshots in a pictures folder
+# of the test's.
+game="$work/game"
+mkdir -p "$game" "$work/pictures"
+cp -r "$episode"/LEVEL* "$episode/SPRITES.NEW" "$ulvaren" "$game/" || fail "cannot copy the episode"
+cp "$episode/VORNACK.PIC" "$game/" 2>/dev/null
+export XDG_PICTURES_DIR="$work/pictures"
+
+# Starts the game in its folder with the given options.
+start_game() {
+    (cd "$game" && exec ./ulvaren "$@") >"$work/game.out" 2>"$work/game.err" &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1)
+    [ -n "$window" ] || fail "no window named Ulvaren appeared ($(cat "$work/game.err"))"
+    retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
+}
+
+# Waits at most $2 seconds for the game to end; fails unless its exit status is 0.
+expect_clean_exit() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            local status=$?
+            game_pid=
+            [ "$status" -eq 0 ] || fail "$1: exit status $status ($(cat "$work/game.err"))"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$1: the program is still running"
+}
+
+# A key held long enough for the ticks to see it.
+hold() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# Ticks the script asks for, in all.
+ticks() {
+    awk '$1 == "tick" { n += ($2 == "" ? 1 : $2) } END { print n + 0 }' "$1"
+}
+
+# The last line of the replay trace $1 that is an event of kind $2.
+last_event() {
+    grep "\"ev\":\"$2\"" "$1" | tail -n1
+}
+
+# --- a session played and recorded: start, shoot the first wolf, walk and
+# jump, a screenshot standing and one walking, then Escape.
+start_game --record "$work/run.rep"
+sleep 0.5
+hold space 0.2
+sleep 0.3
+hold space 0.1
+sleep 0.8
+xdotool keydown Right
+sleep 0.8
+hold Up 0.1
+sleep 0.5
+xdotool keyup Right
+sleep 0.3
+xdotool key F12
+xdotool keydown Right
+sleep 0.4
+xdotool key F12
+xdotool keyup Right
+sleep 0.3
+hold Escape 0.2
+expect_clean_exit "Escape while recording" 5
+[ ! -s "$work/game.err" ] || fail "the recorded run wrote errors: $(cat "$work/game.err")"
+
+mapfile -t shots <"$work/game.out"
+[ "${#shots[@]}" -eq 2 ] || fail "two screenshot paths expected on standard output, got: ${shots[*]}"
+for shot in "${shots[@]}"; do
+    case "$shot" in
+    "$work/pictures/Ulvaren/ulvaren-"*.png) [ -f "$shot" ] || fail "screenshot $shot is not there" ;;
+    *) fail "screenshot $shot is not in the pictures folder" ;;
+    esac
+done
+[ "$(grep -c '^down 123' "$work/run.rep")" -eq 2 ] || fail "the recording does not hold the two F12 presses"
+
+# The replay dumps the frame buffer right where the screenshots were taken:
+# before each F12 reached the game.
+awk -v dir="$work" '/^down 123/ { print "dump " dir "/replayed-" ++n ".png" } { print }' \
+    "$work/run.rep" >"$work/replay.rep"
+"$replay" --game-dir "$game" --trace "$work/trace.jsonl" "$work/replay.rep" ||
+    fail "ulvaren-replay refused the recording"
+cmp -s "${shots[0]}" "$work/replayed-1.png" || fail "the first screenshot and the replayed frame differ"
+cmp -s "${shots[1]}" "$work/replayed-2.png" || fail "the second screenshot and the replayed frame differ"
+final=$(tail -n1 "$work/trace.jsonl")
+case "$final" in
+*'"ev":"tick"'*'"ended":true'*'"FQuit":true'*) ;;
+*) fail "the replay does not end as the recorded run did, on the tick after Escape: $final" ;;
+esac
+last_event "$work/trace.jsonl" down | grep -q '"FSceNum":1,' || fail "the replay left level 1: $final"
+
+# --- closing the window while a key is held ends the recording with close
+start_game --record "$work/closed.rep"
+sleep 0.3
+hold space 0.2
+xdotool keydown Right
+sleep 0.5
+"$check" close "$window" || fail "cannot ask the window to close"
+xdotool keyup Right
+expect_clean_exit "closing the window while recording" 5
+[ "$(tail -n1 "$work/closed.rep")" = "close" ] || fail "the recording does not end with close: $(tail -n3 "$work/closed.rep")"
+"$replay" --game-dir "$game" --trace "$work/closed.jsonl" "$work/closed.rep" ||
+    fail "ulvaren-replay refused the recording cut short by closing the window"
+case "$(tail -n1 "$work/closed.jsonl")" in
+*'"ev":"close"'*'"ended":true'*) ;;
+*) fail "the replay of the closed recording does not end on close" ;;
+esac
+
+# --- killed outright a second after the last key: the ticks of that second
+# are on disk already
+start_game --record "$work/killed.rep"
+sleep 0.3
+hold space 0.2
+sleep 1
+kill -9 "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=
+"$replay" --game-dir "$game" "$work/killed.rep" || fail "ulvaren-replay refused the recording of a killed game"
+after=$(awk '/^(down|up) / { n = 0; next } $1 == "tick" { n += $2 } END { print n + 0 }' "$work/killed.rep")
+[ "$after" -ge 20 ] || fail "only $after ticks after the last key reached the file of the killed game"
+
+# --- the first recording played back in the window, the keyboard ignored
+# but for the end of the script: it ends itself with its Escape, on time.
+start_game --play "$work/run.rep"
+expected=$(ticks "$work/run.rep")
+xdotool keydown Left
+sleep 0.5
+xdotool keyup Left
+hold Up 0.3
+expect_clean_exit "playing the recording back" $((expected * 30 / 1000 + 5))
+
+echo "recordings: all checks passed"
