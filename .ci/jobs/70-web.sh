@@ -14,7 +14,7 @@ apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null
 echo "web: packages took $((SECONDS - start)) s"
 
 step=$SECONDS
-NATIVE_BUILD=build WEB_BUILD=build-web web/build-site.sh
+NATIVE_BUILD=build WEB_BUILD=build-web ULVAREN_WERROR=ON web/build-site.sh
 echo "web: site built in $((SECONDS - step)) s"
 du -b build-web/site/index.html build-web/site/page.js build-web/site/ulvaren.js build-web/site/ulvaren.wasm \
   build-web/site/ulvaren.data

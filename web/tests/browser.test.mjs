@@ -184,11 +184,20 @@ test('opened game folders with faults show their messages in the dialog', async 
     await page.waitForFunction(() => window.ulvaren.message() !== null, null, { timeout: 15000 });
     const text = await page.evaluate(() => window.ulvaren.message());
     assert.ok(c.message(text), `${c.what}: "${text}"`);
-    await page.click('#message-ok');
+    // Whatever the game says next (a damaged level may be followed by
+    // others' messages, as on the desktop) is closed the same way.
+    let quietSince = Date.now();
+    for (const deadline = Date.now() + 15000; await state() !== null && Date.now() - quietSince < 1000;) {
+      assert.ok(Date.now() < deadline, 'the dialog keeps coming back');
+      if (await page.evaluate(() => window.ulvaren.message()) !== null) {
+        await page.click('#message-ok');
+        quietSince = Date.now();
+      }
+      await page.waitForTimeout(50);
+    }
     rmSync(folder, { recursive: true, force: true });
   }
-  // The damaged level's game goes on, as on the desktop; the page's button
-  // leaves it for the bundled episode.
+  // The page's button leaves whatever runs for the bundled episode.
   await page.click('#again');
   await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
 });
