@@ -284,6 +284,7 @@ test('Alt+Enter and the page\'s button switch to the browser\'s full screen with
   // Leaving by the browser's own means takes the game along.
   await page.click('#fullscreen');
   await waitFor('full screen', (s) => s && s.FFullscreen);
+  await page.waitForFunction(() => document.fullscreenElement !== null);
   await page.evaluate(() => document.exitFullscreen());
   await waitFor('the game to leave full screen too', (s) => s && !s.FFullscreen);
 });
