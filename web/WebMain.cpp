@@ -3,11 +3,15 @@
 // folder the player opens), and the calls the page makes into the program.
 #include "GameMain.h"
 #include "GameProbe.h"
+#include "Script.h"
 #include "Trace.h"
 #include "platform/Files.h"
 #include "platform/web/WebHost.h"
 
 #include <emscripten.h>
+
+#include <fstream>
+#include <vector>
 
 namespace ulvaren {
 TForm1* Form1 = nullptr;
@@ -32,6 +36,42 @@ void PlayOne(ulvaren::WebHost& host, const std::string& folder)
     Form1 = nullptr;
 }
 
+// A replay script's input events; its picture requests have no place here.
+std::vector<ulvaren::TScriptedEvent> ScriptedEvents(const std::vector<ulvaren::replay::TCommand>& commands)
+{
+    using ulvaren::TScriptedEvent;
+    using ulvaren::replay::TCommandKind;
+    std::vector<TScriptedEvent> events;
+    for (const ulvaren::replay::TCommand& command : commands) {
+        TScriptedEvent event;
+        event.Count = command.Count;
+        event.Key = command.Key;
+        event.Shift.Alt = command.Alt;
+        switch (command.Kind) {
+        case TCommandKind::Tick:
+            event.Kind = TScriptedEvent::TKind::Tick;
+            break;
+        case TCommandKind::Paint:
+            event.Kind = TScriptedEvent::TKind::Paint;
+            break;
+        case TCommandKind::Down:
+            event.Kind = TScriptedEvent::TKind::KeyDown;
+            break;
+        case TCommandKind::Up:
+            event.Kind = TScriptedEvent::TKind::KeyUp;
+            break;
+        case TCommandKind::Close:
+            event.Kind = TScriptedEvent::TKind::Close;
+            break;
+        case TCommandKind::Dump:
+        case TCommandKind::Shot:
+            continue;
+        }
+        events.push_back(event);
+    }
+    return events;
+}
+
 }  // namespace
 
 extern "C" {
@@ -40,6 +80,26 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void ulvaren_start(ulvaren::WebHost* host, const char* folder)
 {
     host->RequestStart(folder);
+}
+
+// Starts a game in folder driven by the replay script in the file script
+// instead of the clock and the keyboard, for tests that play a whole episode.
+// Returns "" or what is wrong with the script.
+EMSCRIPTEN_KEEPALIVE const char* ulvaren_play_script(ulvaren::WebHost* host, const char* folder, const char* script)
+{
+    std::string& fault = host->Scratch();
+    fault.clear();
+    std::ifstream in(script, std::ios::binary);
+    if (!in) {
+        fault = std::string("cannot read ") + script;
+        return fault.c_str();
+    }
+    try {
+        host->RequestScriptedStart(folder, ScriptedEvents(ulvaren::replay::ParseScript(in)));
+    } catch (const ulvaren::replay::EScriptError& error) {
+        fault = error.what();
+    }
+    return fault.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void ulvaren_toggle_fullscreen(ulvaren::WebHost* host)

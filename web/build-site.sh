@@ -4,7 +4,8 @@
 # The desktop build (NATIVE_BUILD, default build/) makes the episode's data
 # and captures the title texts; Emscripten (em++ on the path) builds the rest
 # in WEB_BUILD (default build-web/). The site is WEB_BUILD/site, copied to
-# SITE_FOLDER when one is given. Beside it, WEB_BUILD/bin/ulvaren-replay.js
+# SITE_FOLDER when one is given; ULVAREN_WERROR=ON makes warnings errors, as
+# CI has it. Beside it, WEB_BUILD/bin/ulvaren-replay.js
 # is the replay runner for Node.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,7 +41,7 @@ else
   mv "$episode.new" "$episode"
 fi
 
-emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release -DULVAREN_WERROR="${ULVAREN_WERROR:-OFF}" \
   -DULVAREN_GLYPHS="$web/gen/GeneratedTextMasks.inc" -DULVAREN_EPISODE="$episode" >/dev/null
 cmake --build "$web" -j2
 

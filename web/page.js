@@ -84,9 +84,26 @@ var Module = (function () {
     start('/game');
   });
 
+  // Calls into the program with strings in its memory. Not through ccall:
+  // the program is always in the middle of a wait, which ccall would take for
+  // a wait of the call's own.
+  function withStrings(texts, call) {
+    const pointers = texts.map((text) => {
+      const size = Module.lengthBytesUTF8(text) + 1;
+      const pointer = Module._malloc(size);
+      Module.stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    try {
+      return call(...pointers);
+    } finally {
+      pointers.forEach((pointer) => Module._free(pointer));
+    }
+  }
+
   function start(folder) {
     if (!host) return;
-    Module.ccall('ulvaren_start', null, ['number', 'string'], [host, folder]);
+    withStrings([folder], (path) => Module._ulvaren_start(host, path));
   }
 
   // files: [{ path: 'SPRITES.NEW/HERO1.SPR', data: Uint8Array }], paths
@@ -205,6 +222,13 @@ var Module = (function () {
     running() { return running; },
     message() { return dialog.open ? messageText.textContent : null; },
     openFiles,
+    // Plays the bundled episode from a replay script's events instead of the
+    // clock and the keys; "" or what is wrong with the script.
+    playScript(text) {
+      Module.FS.writeFile('/tmp/input.rep', text);
+      return withStrings(['/game', '/tmp/input.rep'],
+        (folder, script) => Module.UTF8ToString(Module._ulvaren_play_script(host, folder, script)));
+    },
   };
 
   return {

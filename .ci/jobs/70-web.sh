@@ -15,27 +15,36 @@ apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null
 echo "web: packages took $((SECONDS - start)) s"
 
 step=$SECONDS
-NATIVE_BUILD=build WEB_BUILD=build-web web/build-site.sh
+NATIVE_BUILD=build WEB_BUILD=build-web ULVAREN_WERROR=ON web/build-site.sh
 echo "web: site built in $((SECONDS - step)) s"
 du -b build-web/site/index.html build-web/site/page.js build-web/site/ulvaren.js build-web/site/ulvaren.wasm \
   build-web/site/ulvaren.data
 
+# The same script through the desktop's runner and Node's must give the same
+# trace, byte for byte: the game's rules, its extended-precision sums (jump,
+# death) and its error reports are the same in both builds.
+same_trace() {  # NAME GAME_FOLDER SCRIPT
+  build/bin/ulvaren-replay --game-dir "$2" --trace "build-web/$1.native.trace" "$3" 2>/dev/null
+  node build-web/bin/ulvaren-replay.js --game-dir "$2" --trace "build-web/$1.node.trace" "$3" 2>/dev/null
+  cmp "build-web/$1.native.trace" "build-web/$1.node.trace"
+  echo "web: $1: the Node trace equals the desktop's ($(wc -l <"build-web/$1.node.trace") lines)"
+}
 step=$SECONDS
-build/bin/ulvaren-replay --game-dir build/bin --trace build-web/solution.native.trace data/solution.rep
-node build-web/bin/ulvaren-replay.js --game-dir build/bin --trace build-web/solution.node.trace data/solution.rep
-cmp build-web/solution.native.trace build-web/solution.node.trace
-echo "web: the Node trace of the solution equals the desktop's ($(wc -l <build-web/solution.node.trace) lines)"
-# A damaged first level: both builds report the same error the same way.
+same_trace solution build/bin data/solution.rep
+# A jump over the crate into the first wolf: the death animation to "Game Over".
+printf 'tick 3\ndown Enter\ntick 1\nup Enter\ntick 2\ndown Right\ntick 100\ndown Up\ntick 1\nup Up\ntick 300\n' \
+  >build-web/death.rep
+same_trace death build/bin build-web/death.rep
+grep -q '"msgs":\["Game Over"\]' build-web/death.native.trace
+# A first level cut short: the same error, reported the same way.
 damaged=build-web/damaged
 rm -rf "$damaged" && mkdir -p "$damaged"
 cp -r build/bin/LEVEL* build/bin/VORNACK.PIC build/bin/SPRITES.NEW "$damaged/"
 head -c 50 build/bin/LEVEL1.SF! >"$damaged/LEVEL1.SF!"
 printf 'tick 3\ndown Enter\ntick 2\nup Enter\ntick 5\n' >build-web/damaged.rep
-build/bin/ulvaren-replay --game-dir "$damaged" --trace build-web/damaged.native.trace build-web/damaged.rep
-node build-web/bin/ulvaren-replay.js --game-dir "$damaged" --trace build-web/damaged.node.trace build-web/damaged.rep
+same_trace damaged "$damaged" build-web/damaged.rep
 grep -q '"errors":\["LEVEL1.SF!: ' build-web/damaged.native.trace
-cmp build-web/damaged.native.trace build-web/damaged.node.trace
-echo "web: so does the trace of a damaged level ($((SECONDS - step)) s)"
+echo "web: traces took $((SECONDS - step)) s"
 
 step=$SECONDS
 (cd web/tests && npm ci --no-audit --no-fund >/dev/null)

@@ -15,6 +15,7 @@ import { chromium } from 'playwright-core';
 const site = resolve(process.env.SITE ?? '../../build-web/site');
 const replay = resolve(process.env.REPLAY ?? '../../build/bin/ulvaren-replay');
 const gameDir = resolve(process.env.GAME_DIR ?? '../../build/bin');
+const solution = new URL('../../data/solution.rep', import.meta.url);
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // The network is closed: nothing of the browser's own may try to reach it.
 const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -137,6 +138,20 @@ test('the settled title shows the picture and both texts where the desktop draws
   assert.ok(differing <= 400, `${differing} pixels differ`);
 });
 
+test('the bundled episode plays through to its end in the browser', async () => {
+  // The solution's input, tick for tick, as the replay runner plays it.
+  const fault = await page.evaluate((text) => window.ulvaren.playScript(text), readFileSync(solution, 'utf8'));
+  assert.equal(fault, '');
+  await page.waitForFunction(() => window.ulvaren.message() !== null, null, { timeout: 120000 });
+  assert.equal(await page.evaluate(() => window.ulvaren.message()), 'You completed all levels!');
+  const won = await state();
+  assert.equal(won.FHeroDead, false);
+  await page.click('#message-ok');
+  await waitFor('the end of the game', (s) => s === null);
+  await page.click('#again');
+  await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
+});
+
 test('Enter starts the game, Right moves the hero, Escape ends the game', async () => {
   await tap('Enter');
   const started = await waitFor('play', (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
@@ -169,11 +184,20 @@ test('opened game folders with faults show their messages in the dialog', async 
     await page.waitForFunction(() => window.ulvaren.message() !== null, null, { timeout: 15000 });
     const text = await page.evaluate(() => window.ulvaren.message());
     assert.ok(c.message(text), `${c.what}: "${text}"`);
-    await page.click('#message-ok');
+    // Whatever the game says next (a damaged level may be followed by
+    // others' messages, as on the desktop) is closed the same way.
+    let quietSince = Date.now();
+    for (const deadline = Date.now() + 15000; await state() !== null && Date.now() - quietSince < 1000;) {
+      assert.ok(Date.now() < deadline, 'the dialog keeps coming back');
+      if (await page.evaluate(() => window.ulvaren.message()) !== null) {
+        await page.click('#message-ok');
+        quietSince = Date.now();
+      }
+      await page.waitForTimeout(50);
+    }
     rmSync(folder, { recursive: true, force: true });
   }
-  // The damaged level's game goes on, as on the desktop; the page's button
-  // leaves it for the bundled episode.
+  // The page's button leaves whatever runs for the bundled episode.
   await page.click('#again');
   await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
 });
@@ -260,6 +284,7 @@ test('Alt+Enter and the page\'s button switch to the browser\'s full screen with
   // Leaving by the browser's own means takes the game along.
   await page.click('#fullscreen');
   await waitFor('full screen', (s) => s && s.FFullscreen);
+  await page.waitForFunction(() => document.fullscreenElement !== null);
   await page.evaluate(() => document.exitFullscreen());
   await waitFor('the game to leave full screen too', (s) => s && !s.FFullscreen);
 });

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int IdleWaitMs = 50;     // no timer runs: how often to look for events
 constexpr int MessagePollMs = 20;  // how often a waiting message box looks for OK
+constexpr int ScriptedTicksPerWait = 16;  // scripted ticks run between two hand-overs to the browser
 
 struct QueuedKey {
     bool Down = false;
@@ -74,6 +75,11 @@ struct WebHost::Impl {
 
     std::string NextFolder;
     bool StartRequested = false;
+    std::vector<TScriptedEvent> NextScript;
+    // Scripted input of the running game: what is left of it.
+    std::vector<TScriptedEvent> Script;
+    std::size_t ScriptNext = 0;
+    int64_t ScriptTicksLeft = 0;
     std::string Scratch;
 
     [[nodiscard]] int ClientWidth() const { return Fullscreen ? ScreenWidth : WindowWidth; }
@@ -113,8 +119,10 @@ struct WebHost::Impl {
     }
 
     [[nodiscard]] bool Ended(const TApplication& application) const { return Closed || application.Terminated(); }
+    [[nodiscard]] bool Scripted() const { return ScriptTicksLeft > 0 || ScriptNext < Script.size(); }
 
     void Run(TApplication& application, TForm& form);
+    void RunScripted(TApplication& application, TForm& form);
     void HandleKeys(const TApplication& application, TForm& form);
     void SyncPacers(const TForm& form, int64_t nowUs);
     void RunDueTicks(TApplication& application, TForm& form);
@@ -126,7 +134,7 @@ struct WebHost::Impl {
 EM_BOOL WebHost::Impl::OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* user)
 {
     auto& impl = *static_cast<Impl*>(user);
-    if (impl.MessageOpen || !impl.Shown) {
+    if (impl.MessageOpen || !impl.Shown || impl.Scripted()) {
         return EM_FALSE;  // the dialog, or the page around the game, has the keys
     }
     const uint16_t key = VirtualKeyOfWeb(event->key, event->code);
@@ -142,10 +150,18 @@ void WebHost::Impl::Run(TApplication& application, TForm& form)
 {
     Closed = false;
     DropKeys();
+    Script = std::move(NextScript);
+    NextScript.clear();
+    ScriptNext = 0;
+    ScriptTicksLeft = 0;
     Shown = true;
     UpdateCanvas();
     page::GameRunning(true);
     while (!Ended(application)) {
+        if (Scripted()) {
+            RunScripted(application, form);
+            continue;
+        }
         HandleKeys(application, form);
         if (Ended(application)) {
             break;
@@ -164,7 +180,52 @@ void WebHost::Impl::Run(TApplication& application, TForm& form)
         emscripten_sleep(static_cast<unsigned>(WaitMs(form)));
     }
     Shown = false;
+    Script.clear();
+    ScriptNext = 0;
+    ScriptTicksLeft = 0;
     page::GameRunning(false);
+}
+
+void WebHost::Impl::RunScripted(TApplication& application, TForm& form)
+{
+    // Only the script's paints are delivered, as in a replay.
+    PaintPending = false;
+    if (ScriptTicksLeft == 0) {
+        TScriptedEvent event = Script[ScriptNext++];
+        switch (event.Kind) {
+        case TScriptedEvent::TKind::Tick:
+            ScriptTicksLeft = event.Count;
+            break;
+        case TScriptedEvent::TKind::Paint:
+            for (int64_t i = 0; i < event.Count && !Ended(application); ++i) {
+                form.DoPaint();
+            }
+            break;
+        case TScriptedEvent::TKind::KeyDown:
+            form.DoKeyDown(event.Key, event.Shift);
+            break;
+        case TScriptedEvent::TKind::KeyUp:
+            form.DoKeyUp(event.Key, event.Shift);
+            break;
+        case TScriptedEvent::TKind::Close:
+            Closed = true;
+            break;
+        }
+        if (!Scripted()) {
+            DropKeys();
+        }
+        return;
+    }
+    for (int i = 0; i < ScriptedTicksPerWait && ScriptTicksLeft > 0 && !Ended(application); ++i) {
+        --ScriptTicksLeft;
+        for (TTimer* timer : form.Timers()) {
+            if (timer->Enabled() && !Ended(application)) {
+                form.DoTimer(*timer);
+            }
+        }
+    }
+    // The page draws what the ticks presented, and tests may look.
+    emscripten_sleep(0);
 }
 
 void WebHost::Impl::HandleKeys(const TApplication& application, TForm& form)
@@ -365,7 +426,13 @@ void WebHost::SetGameFolder(const std::string& folder)
 
 void WebHost::RequestStart(const std::string& folder)
 {
+    RequestScriptedStart(folder, {});
+}
+
+void WebHost::RequestScriptedStart(const std::string& folder, std::vector<TScriptedEvent> events)
+{
     FImpl->NextFolder = folder;
+    FImpl->NextScript = std::move(events);
     FImpl->StartRequested = true;
     FImpl->Closed = true;
 }

@@ -10,8 +10,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ulvaren {
+
+// One step of scripted input: ticks, paints and keys delivered in order,
+// regardless of the clock, as the replay runner delivers them.
+struct TScriptedEvent {
+    enum class TKind : uint8_t { Tick, Paint, KeyDown, KeyUp, Close };
+    TKind Kind = TKind::Tick;
+    int64_t Count = 1;  // ticks or paints
+    uint16_t Key = 0;
+    TShiftState Shift;
+};
 
 class WebHost final : public IHost {
     struct Impl;
@@ -46,6 +57,10 @@ public:
     // The page asks for a game in folder: a running one is closed first, as
     // if its window were closed.
     void RequestStart(const std::string& folder);
+    // As RequestStart, with the next game driven by events instead of the
+    // clock and the keyboard until they are used up; then the game goes on
+    // as usual.
+    void RequestScriptedStart(const std::string& folder, std::vector<TScriptedEvent> events);
     // Waits, handing control to the browser, until the page asks for a game;
     // returns its folder.
     std::string WaitForStart();
