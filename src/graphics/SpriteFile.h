@@ -10,9 +10,10 @@ namespace ulvaren {
 
 // Reads the sprite file at fileName into S, which is emptied first. False,
 // with S empty, when there is no such file. A damaged file raises the read,
-// range or open error, its message naming the file, and leaves S without
-// pixels: at most the size fields that were read are set. A file shorter than
-// its header promises is found before any pixel is allocated.
+// range or open error, its message naming the file. A file shorter than its
+// header promises is found before any pixel is allocated and leaves S with
+// the size fields set and no pixels; only a file that shrinks while it is
+// read leaves the pixels that were there followed by zeros.
 bool LoadSpriteFile(const std::string& fileName, TSprite& S);
 
 }  // namespace ulvaren

@@ -204,6 +204,8 @@ private:
 
 }  // namespace
 
+Json::Json() = default;
+
 Json ParseJson(std::string_view text)
 {
     return Reader(text).Document();

@@ -23,26 +23,35 @@ struct Json {
     std::vector<Json> Items;
     std::vector<std::pair<std::string, Json>> Members;  // in the order written
 
-    const Json& operator[](std::string_view key) const
-    {
-        for (const auto& [name, value] : Members) {
-            if (name == key) {
-                return value;
-            }
-        }
-        throw std::out_of_range("no member " + std::string(key));
-    }
-    [[nodiscard]] bool Has(std::string_view key) const
-    {
-        for (const auto& member : Members) {
-            if (member.first == key) {
-                return true;
-            }
-        }
-        return false;
-    }
+    // Made in MiniJson.cpp: with libstdc++, clang cannot make the pairs of
+    // Members while a constructor of Json is still to be generated here.
+    Json();
+
+    // Defined below, where Json is complete.
+    const Json& operator[](std::string_view key) const;
+    [[nodiscard]] bool Has(std::string_view key) const;
     [[nodiscard]] int64_t Int() const { return static_cast<int64_t>(Number); }
 };
+
+inline const Json& Json::operator[](std::string_view key) const
+{
+    for (const auto& [name, value] : Members) {
+        if (name == key) {
+            return value;
+        }
+    }
+    throw std::out_of_range("no member " + std::string(key));
+}
+
+inline bool Json::Has(std::string_view key) const
+{
+    for (const auto& member : Members) {
+        if (member.first == key) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Raises std::runtime_error on anything that is not one JSON value.
 Json ParseJson(std::string_view text);

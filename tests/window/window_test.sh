@@ -109,11 +109,13 @@ centred="$(((screen_w - 640) / 2)) $(((screen_h - 400) / 2)) 640 400"
 windowed_geometry="$X $Y $WIDTH $HEIGHT"
 
 # The fade takes 64 ticks of 30 ms; after it both lines are at full colour.
+# Each picture check is tried for up to 10 s: a slow build (the sanitizers)
+# or a busy machine draws its frames late.
 sleep 2.2
 windowed_ok() {
     screenshot "$work/windowed.ppm" && "$check" windowed "$work/windowed.ppm" "$X" "$Y"
 }
-retry 5 0.5 windowed_ok || fail "the title in the window is not as it should be"
+retry 20 0.5 windowed_ok || fail "the title in the window is not as it should be"
 
 # Escape does nothing on the title screen.
 xdotool key Escape
@@ -129,13 +131,13 @@ fullscreen_ok() {
     # shellcheck disable=SC2086  # the rectangle is four arguments
     screenshot "$work/full.ppm" && "$check" fullscreen "$work/full.ppm" $full_rect
 }
-retry 5 0.5 fullscreen_ok || fail "the letterboxed picture is not as it should be"
+retry 20 0.5 fullscreen_ok || fail "the letterboxed picture is not as it should be"
 
 # A second Alt+Enter gives back the window as it was.
 xdotool key alt+Return
 retry 50 0.1 geometry_is "$window" "$windowed_geometry" ||
     fail "back from full screen the window is at $X $Y ${WIDTH}x${HEIGHT}, not $windowed_geometry"
-retry 5 0.5 windowed_ok || fail "the title in the restored window is not as it should be"
+retry 20 0.5 windowed_ok || fail "the title in the restored window is not as it should be"
 
 # Closing the window, as a window manager's close button asks, ends the program.
 "$check" close "$window" || fail "cannot ask the window to close"

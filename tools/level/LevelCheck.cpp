@@ -188,7 +188,6 @@ private:
         for (int k = 1; k <= list.Count; ++k) {
             const std::string& name = list.Names[static_cast<std::size_t>(k - 1)];
             const std::string path = SpritePath(name);
-            const SpriteStatus& status = Sprite(path);
             const std::string where = list.File + ": name " + std::to_string(k) + " (" + slotWord + " " +
                                       std::to_string(k) + "): ";
             if (ControlByteIn(name) >= 0) {
@@ -196,6 +195,7 @@ private:
                 Error(where + "\"" + PrintableName(name) + "\" holds a control byte; the game skips it");
                 continue;
             }
+            const SpriteStatus& status = Sprite(path);
             bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
             if (status.State == SpriteState::Missing) {
                 if (used.count(k) != 0) {

@@ -1,0 +1,34 @@
+// The screen record reader on any scenario file: no screen holds more than
+// five enemies or a type outside 1 to 8, and a file read without a fault is
+// the records it gave, byte for byte.
+#include "FuzzSupport.h"
+
+#include "world/ScenarioFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    using namespace ulvaren;
+    const std::string file = fuzz::WriteInput("LEVEL1.SF!", data, size);
+    const TScenarioContents contents = ReadScenarioFile(file);
+    std::vector<uint8_t> again;
+    for (const TScreenRecord& screen : contents.Screens) {
+        if (screen.Count > MaxEnemys) {
+            fuzz::Broken("more than five enemies");
+        }
+        for (int i = 0; i < screen.Count; ++i) {
+            const uint8_t type = screen.Enemies[static_cast<std::size_t>(i)].EType;
+            if (type < 1 || type > MaxEnemyType) {
+                fuzz::Broken("an enemy type outside 1 to 8");
+            }
+        }
+        const std::vector<uint8_t> bytes = EncodeScreenRecord(screen);
+        again.insert(again.end(), bytes.begin(), bytes.end());
+    }
+    if (contents.Faults.empty() && (again.size() != size || !std::equal(again.begin(), again.end(), data))) {
+        fuzz::Broken("a sound file is not the records read from it");
+    }
+    if (!contents.Faults.empty() && contents.Faults.front().Screen < 1) {
+        fuzz::Broken("a fault without its screen");
+    }
+    return 0;
+}
