@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A plain Release build with GCC, warnings as errors: what a packager builds,
 # at -O3, where GCC warns differently than at the test command's -O2.
 set -euo pipefail

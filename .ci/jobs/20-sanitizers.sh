@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole test suite, the real window included, built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors: the
 # clang build of the tests and the sanitizer run in one. The same build holds

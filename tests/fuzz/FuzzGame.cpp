@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Laying the whole-game fuzz target's game folder.
 #include "FuzzGame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small game folder of the whole-game fuzz target: the bundled episode's
 // sprites, lists and levels 2 and 3, with a level 1 of one flat screen, so a
 // few hundred ticks of walking reach the change of level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scratch folder of a fuzz process.
 #include "FuzzSupport.h"
 

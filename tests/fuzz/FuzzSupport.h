@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: a scratch folder of the process's own for the
 // inputs that the code under test reads from a file, as it reads game data.
 #pragma once

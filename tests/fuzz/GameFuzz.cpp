@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game on a small sound game folder with one file replaced by the
 // input, played for a few hundred ticks with keys held, through the replay
 // runner: whatever the file holds, the game reports, goes on or ends, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level source parser on any text: a fault is a ToolError; a source that
 // reads is written back by the formatter to a text that reads the same.
 #include "FuzzSupport.h"

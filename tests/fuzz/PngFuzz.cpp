@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG reader of the sprite tool on any file: a fault is a ToolError, and
 // a picture it reads holds four bytes for each of its pixels.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script parser on any text: a fault is a script error naming a
 // line of the script; the commands it gives carry counts within bounds.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen record reader on any scenario file: no screen holds more than
 // five enemies or a type outside 1 to 8, and a file read without a fault is
 // the records it gave, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the seed corpora of the fuzz targets from the bundled episode as the
 // build has made it, so that no binary seed needs to be kept in the sources.
 // Usage: ulvaren-fuzz-seeds EPISODE_DIR DATA_SOURCE_DIR OUT_DIR

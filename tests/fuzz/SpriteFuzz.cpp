@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite file loader on any bytes: it raises the game's errors or loads a
 // picture the blitter can draw, and never takes more memory for pixels than
 // the file holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite sheet parser on any text: a fault is a ToolError; every sprite
 // it gives holds W x H pixels and mirrors to the same size.
 #include "FuzzSupport.h"

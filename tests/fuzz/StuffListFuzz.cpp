@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stuff list parser on any bytes: the names fill the array up to its
 // capacity and no further, agree with the plain split, and hold no separator.
 #include "FuzzSupport.h"

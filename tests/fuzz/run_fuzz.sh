@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target (or the ones named) of a build made with
 # -DULVAREN_FUZZ=ON for a bounded time each, from its seed corpus, with limits
 # that make a runaway allocation or a hang a finding. Fails on any finding;
