@@ -11,6 +11,9 @@ build=${1:?usage: run_fuzz.sh BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]
 seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]]}
 work=${3:-$build/fuzz-work}
 shift $(($# < 3 ? $# : 3))
+# Absolute: each target runs in its own work folder.
+build=$(cd "$build" && pwd) || exit 1
+mkdir -p "$work" && work=$(cd "$work" && pwd) || exit 1
 here=$(cd "$(dirname "$0")" && pwd)
 fuzz_bin="$build/tests/fuzz"
 targets=("$@")
