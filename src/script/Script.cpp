@@ -227,7 +227,11 @@ std::string KeyWord(uint16_t key)
         return std::string(1, static_cast<char>(key));
     }
     // A single digit would name a digit key.
-    return key < 10 ? "0" + std::to_string(key) : std::to_string(key);
+    std::string word = std::to_string(key);
+    if (key < 10) {
+        word.insert(word.begin(), '0');
+    }
+    return word;
 }
 
 std::vector<TCommand> ParseScript(std::istream& in)

@@ -158,8 +158,9 @@ TEST(SpriteToSheet, ManyColoursGetAPaletteASprite)
         for (int i = 0; i < 60; ++i) {
             pixels.push_back(static_cast<uint8_t>(100 + part * 60 + i));
         }
-        const fs::path sprite = dir.Write("p" + std::to_string(part) + ".IMG", SpriteFile(60, 1, pixels));
-        const fs::path png = dir.Path() / ("p" + std::to_string(part) + ".png");
+        const std::string stem = std::string("p").append(std::to_string(part));
+        const fs::path sprite = dir.Write(stem + ".IMG", SpriteFile(60, 1, pixels));
+        const fs::path png = dir.Path() / (stem + ".png");
         ASSERT_EQ(RunSprite({"to-png", sprite.string(), png.string()}).Status, 0);
         args.push_back(png.string());
     }
