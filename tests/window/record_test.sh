@@ -15,40 +15,9 @@ check=${3:?$usage}
 episode=$(dirname "$ulvaren")
 [ -f "$episode/LEVEL1.SF!" ] || { echo "no episode beside $ulvaren: skipped"; exit 77; }
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, at most $1 times, $2 seconds apart.
-retry() {
-    local tries=$1 pause=$2
-    shift 2
-    local i
-    for ((i = 1; i <= tries; i++)); do
-        "$@" && return 0
-        sleep "$pause"
-    done
-    return 1
-}
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-retry 50 0.1 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+start_xvfb 1024 768
 
 # The episode in a game folder of its own; screenshots in a pictures folder
 # of the test's.

@@ -13,41 +13,9 @@ screen_h=768
 # The letterboxed rectangle on this screen: the picture is one line short.
 full_rect="69 0 1297 767"
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, at most $1 times, $2 seconds apart.
-retry() {
-    local tries=$1 pause=$2
-    shift 2
-    local i
-    for ((i = 1; i <= tries; i++)); do
-        "$@" && return 0
-        sleep "$pause"
-    done
-    return 1
-}
-
-# --- a virtual screen on a display number the server picks itself
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-retry 50 0.1 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+start_xvfb "$screen_w" "$screen_h"
 
 screenshot() {
     if command -v import >/dev/null 2>&1; then

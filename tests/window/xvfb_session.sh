@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the real-window tests: a work folder removed at the end, the
+# game and the virtual X server stopped with it, and the helpers they share.
+# After sourcing, start_xvfb WIDTH HEIGHT starts the server on a display
+# number it picks itself and exports DISPLAY.
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command until it succeeds, at most $1 times, $2 seconds apart.
+retry() {
+    local tries=$1 pause=$2
+    shift 2
+    local i
+    for ((i = 1; i <= tries; i++)); do
+        "$@" && return 0
+        sleep "$pause"
+    done
+    return 1
+}
+
+start_xvfb() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    retry 50 0.1 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
