@@ -5,6 +5,7 @@
 // measuring and drawing text allocate nothing. SDL_ttf needs only FreeType,
 // not SDL's video, so this works without a display.
 #include "platform/Bitmap.h"
+#include "platform/CoverageBlend.h"
 #include "platform/TextRenderer.h"
 
 #include <SDL.h>
@@ -137,11 +138,6 @@ Mask Rasterise(TTF_Font& font, const std::string& text)
     return mask;
 }
 
-uint8_t Blend(uint8_t over, uint8_t under, uint32_t coverage)
-{
-    return static_cast<uint8_t>((over * coverage + under * (255 - coverage) + 127) / 255);
-}
-
 class TtfTextRenderer final : public ITextRenderer {
 public:
     TtfTextRenderer() : FReady(TTF_Init() == 0)
@@ -167,31 +163,7 @@ public:
     void TextOut(TBitmap& target, int x, int y, const TFont& font, std::string_view text) override
     {
         const Mask& mask = MaskFor(font, text);
-        const int left = std::max(x, 0);
-        const int right = std::min(x + mask.Width, target.Width());
-        const int top = std::max(y, 0);
-        const int bottom = std::min(y + mask.Height, target.Height());
-        if (left >= right || top >= bottom) {
-            return;
-        }
-        const uint8_t blue = BlueOf(font.Color);
-        const uint8_t green = GreenOf(font.Color);
-        const uint8_t red = RedOf(font.Color);
-        for (int row = top; row < bottom; ++row) {
-            const uint8_t* coverage = mask.Coverage.data() +
-                                      static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mask.Width);
-            uint8_t* pixels = target.ScanLine(row);
-            for (int column = left; column < right; ++column) {
-                const uint32_t a = coverage[column - x];
-                if (a == 0) {
-                    continue;
-                }
-                uint8_t* p = pixels + static_cast<std::ptrdiff_t>(column) * TBitmap::BytesPerPixel;
-                p[0] = Blend(blue, p[0], a);
-                p[1] = Blend(green, p[1], a);
-                p[2] = Blend(red, p[2], a);
-            }
-        }
+        BlendCoverage(target, x, y, font.Color, mask.Coverage.data(), mask.Width, mask.Height);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/web/MaskText.h"
 
 #include "platform/Bitmap.h"
+#include "platform/CoverageBlend.h"
 
 #include <algorithm>
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr char FirstPrintable = ' ';
 constexpr char LastPrintable = '~';
-
-uint8_t Blend(uint8_t over, uint8_t under, uint32_t coverage)
-{
-    return static_cast<uint8_t>((over * coverage + under * (255 - coverage) + 127) / 255);
-}
 
 // White over black blends to the coverage itself, so drawing a string on a
 // black picture reads its mask back exactly. Rows below the last touched one
@@ -108,28 +104,7 @@ private:
         if (mask.Offset > FCoverage.size() || size > FCoverage.size() - mask.Offset) {
             return;
         }
-        const int left = std::max(x, 0);
-        const int right = std::min(x + mask.Width, target.Width());
-        const int top = std::max(y, 0);
-        const int bottom = std::min(y + mask.Height, target.Height());
-        const uint8_t blue = BlueOf(color);
-        const uint8_t green = GreenOf(color);
-        const uint8_t red = RedOf(color);
-        for (int row = top; row < bottom; ++row) {
-            const uint8_t* coverage = FCoverage.data() + mask.Offset +
-                                      static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mask.Width);
-            uint8_t* pixels = target.ScanLine(row);
-            for (int column = left; column < right; ++column) {
-                const uint32_t a = coverage[column - x];
-                if (a == 0) {
-                    continue;
-                }
-                uint8_t* p = pixels + static_cast<std::ptrdiff_t>(column) * TBitmap::BytesPerPixel;
-                p[0] = Blend(blue, p[0], a);
-                p[1] = Blend(green, p[1], a);
-                p[2] = Blend(red, p[2], a);
-            }
-        }
+        BlendCoverage(target, x, y, color, FCoverage.data() + mask.Offset, mask.Width, mask.Height);
     }
 
     std::span<const TTextMask> FEntries;
