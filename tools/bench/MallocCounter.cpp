@@ -22,6 +22,14 @@ std::atomic<uint64_t> cxxCalls{0};
 std::atomic<uint64_t> cCalls{0};
 std::atomic<uint64_t> cBytes{0};
 
+}  // namespace
+
+// A sanitizer build owns the allocator: memory it hands out must go back to
+// it, so nothing is replaced there and the counts stay at zero.
+#ifndef ULVAREN_ALLOCATOR_TAKEN
+
+namespace {
+
 void CountC(std::size_t size)
 {
     if (counting.load(std::memory_order_relaxed)) {
@@ -100,6 +108,8 @@ void operator delete[](void* block, std::size_t) noexcept
 {
     __libc_free(block);
 }
+
+#endif  // ULVAREN_ALLOCATOR_TAKEN
 
 namespace ulvaren::bench {
 
