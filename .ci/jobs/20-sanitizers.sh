@@ -18,10 +18,12 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVAREN_WERROR=
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DULVAREN_FUZZ=ON
 cmake --build build-sanitize -j2
 echo "sanitizers: build took $((SECONDS - start)) s"
-ctest --test-dir build-sanitize --output-on-failure -j2 -E '^real_window(_renderer)?$'
-# Mesa's software driver stays loaded for the real window on both present
-# paths, so that the leaks it leaves at the end can be told apart by name
-# (see lsan.supp).
+# The tests that may load OpenGL run apart, below.
+gl_tests='^(real_window|real_window_renderer|display_and_present_path)$'
+ctest --test-dir build-sanitize --output-on-failure -j2 -E "$gl_tests"
+# Mesa's software driver stays loaded for the windows that may use OpenGL,
+# so that the leaks it leaves at the end can be told apart by name (see
+# lsan.supp).
 swrast=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
-LD_PRELOAD="$swrast" ctest --test-dir build-sanitize --output-on-failure -R '^real_window(_renderer)?$'
+LD_PRELOAD="$swrast" ctest --test-dir build-sanitize --output-on-failure -R "$gl_tests"
 echo "sanitizers: $((SECONDS - start)) s"
