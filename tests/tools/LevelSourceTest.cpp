@@ -95,6 +95,7 @@ TEST(LevelSource, FaultsNameTheFileAndLine)
         {"screen\n.....\t....\n", "l.txt:4: column 6: a tab is not in the tile legend"},
         {"screen\n ..........\n", "l.txt:4: row 1 of screen 1 has 11 characters, not 10 (it starts with a space)"},
         {"screen\n..........\n\n", "l.txt:5: blank line where row 2 of screen 1 should be"},
+        {"screen\n\v\n", "l.txt:4: row 1 of screen 1 has 1 characters, not 10"},
         {"screen\n" + rows.substr(11) + "end\n",
          "l.txt:11: \"end\" after only 7 rows of screen 1: a screen has 8 rows of 10 characters"},
         {"screen\n" + rows.substr(11) + "enemy 1 1 1\nend\n", "l.txt:11: \"enemy\" after only 7 rows of screen 1"},

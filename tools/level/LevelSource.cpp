@@ -119,7 +119,9 @@ private:
         }
         // A keyword here means rows are missing, not that this row is long.
         const std::vector<std::string> words = SplitWords(row);
-        if (words[0] == "end" || words[0] == "enemy" || words[0] == "screen" || words[0] == "tile") {
+        // Characters such as a vertical tab split into no word at all.
+        if (!words.empty() &&
+            (words[0] == "end" || words[0] == "enemy" || words[0] == "screen" || words[0] == "tile")) {
             Fail("\"" + words[0] + "\" after only " + std::to_string(FRow) + (FRow == 1 ? " row" : " rows") + where +
                  ": a screen has 8 rows of 10 characters before its enemies and \"end\"");
         }
