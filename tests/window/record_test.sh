@@ -18,6 +18,7 @@ episode=$(dirname "$ulvaren")
 # shellcheck source=xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1024 768
+game_log="$work/game.err"
 
 # The episode in a game folder of its own; screenshots in a pictures folder
 # of the test's.
@@ -34,22 +35,6 @@ start_game() {
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1)
     [ -n "$window" ] || fail "no window named Ulvaren appeared ($(cat "$work/game.err"))"
     retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
-}
-
-# Waits at most $2 seconds for the game to end; fails unless its exit status is 0.
-expect_clean_exit() {
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            local status=$?
-            game_pid=
-            [ "$status" -eq 0 ] || fail "$1: exit status $status ($(cat "$work/game.err"))"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$1: the program is still running"
 }
 
 # A key held long enough for the ticks to see it.

@@ -45,22 +45,6 @@ start_game() {
     retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
 }
 
-# Waits for the game to end; fails unless its exit status is 0.
-expect_clean_exit() {
-    local i
-    for ((i = 0; i < 50; i++)); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            local status=$?
-            game_pid=
-            [ "$status" -eq 0 ] || fail "$1: exit status $status ($(cat "$work/game.log"))"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$1: the program is still running"
-}
-
 # --- a game folder with the program and its title picture, and no levels:
 # the game looks for its levels beside the executable.
 game="$work/game"

@@ -31,6 +31,24 @@ retry() {
     return 1
 }
 
+# Waits up to $2 seconds (5 when not given) for the game to end; fails
+# unless its exit status is 0, showing what it wrote to $game_log.
+game_log="$work/game.log"
+expect_clean_exit() {
+    local i
+    for ((i = 0; i < ${2:-5} * 10; i++)); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            local status=$?
+            game_pid=
+            [ "$status" -eq 0 ] || fail "$1: exit status $status ($(cat "$game_log"))"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$1: the program is still running"
+}
+
 start_xvfb() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
