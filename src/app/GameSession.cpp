@@ -5,6 +5,7 @@
 #include "GameMain.h"
 #include "GameProbe.h"
 #include "Text.h"
+#include "platform/Files.h"
 
 #include <fstream>
 
@@ -12,14 +13,19 @@ namespace ulvaren {
 
 namespace {
 
-std::vector<replay::TCommand> ReadScript(const std::string& fileName)
+std::vector<replay::TCommand> ReadScript(const std::string& fileName, std::ostream& errors)
 {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         throw ESessionError("cannot read the script \"" + replay::Printable(fileName) + "\"");
     }
     try {
-        return replay::ParseScript(file);
+        std::string cutOff;
+        std::vector<replay::TCommand> commands = replay::ParseScript(file, &cutOff);
+        if (!cutOff.empty()) {
+            errors << "ulvaren: warning: " << replay::Printable(fileName) << ": " << cutOff << '\n';
+        }
+        return commands;
     } catch (const replay::EScriptError& error) {
         throw ESessionError(replay::Printable(fileName) + ": " + error.what());
     }
@@ -32,7 +38,11 @@ TGameSession::TGameSession(const TGameOptions& options, std::filesystem::path sc
     : FOptions(options), FScreenshotFolder(std::move(screenshotFolder)), FOut(out), FErrors(errors)
 {
     if (FOptions.Play) {
-        FPlayback = std::make_unique<TScriptPlayback>(ReadScript(*FOptions.Play));
+        FPlayback = std::make_unique<TScriptPlayback>(ReadScript(*FOptions.Play, FErrors));
+    }
+    if (FOptions.Play && FOptions.Record && SameFile(*FOptions.Play, *FOptions.Record)) {
+        throw ESessionError("the recording \"" + replay::Printable(*FOptions.Record) + "\" would write over the script \"" +
+                            replay::Printable(*FOptions.Play) + "\" it plays");
     }
     if (FOptions.Record) {
         FRecorder = TScriptRecorder::Create(*FOptions.Record, FOptions.Level.value_or(1), FErrors);

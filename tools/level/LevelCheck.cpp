@@ -75,6 +75,10 @@ private:
     {
         if (DirectoryExists("SPRITES.NEW")) {
             FSpritePrefix = "SPRITES.NEW/";
+            if (const std::string fault = FolderFault("SPRITES.NEW"); !fault.empty()) {
+                Error("SPRITES.NEW: cannot be read: " + fault + "; the game reports it and no sprite loads");
+                FSpriteFolderUnreadable = true;
+            }
         } else {
             Warning("SPRITES.NEW: no sprite folder; sprite files are looked up in the game folder");
         }
@@ -92,6 +96,11 @@ private:
             return found->second;
         }
         SpriteStatus status;
+        // Said once for the folder, not again for each of its files.
+        if (FSpriteFolderUnreadable && path.rfind(FSpritePrefix, 0) == 0) {
+            status.State = SpriteState::Loaded;
+            return FSprites.emplace(path, status).first->second;
+        }
         const std::string shortfall = SpriteFileShortfall(path);
         if (!shortfall.empty()) {
             status.State = SpriteState::Damaged;
@@ -247,7 +256,7 @@ private:
             if (level == 1) {
                 Warning(scenario + ": no screens; the game goes straight on to level 2");
             } else {
-                Error(scenario + ": empty; the game reports it and goes on to level " + std::to_string(level + 1));
+                Error(scenario + ": empty; the game reports it and ends there");
             }
         }
         std::vector<HeroState> arrivals{HeroState{HeroStartX, HeroStartY}};
@@ -352,6 +361,7 @@ private:
 
     HeadlessGame FGame;
     std::string FSpritePrefix;
+    bool FSpriteFolderUnreadable = false;
     std::map<std::string, SpriteStatus> FSprites;
     std::array<Slot, TileSlots + 1> FTileBank{};
     std::array<Slot, EnemySlots + 1> FEnemyBank{};

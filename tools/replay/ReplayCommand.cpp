@@ -6,6 +6,7 @@
 #include "Runner.h"
 #include "Script.h"
 #include "Text.h"
+#include "platform/Files.h"
 
 #include <fstream>
 #include <iostream>
@@ -28,16 +29,23 @@ fs::path ExistingFolder(const std::string& given, std::string_view option)
     return folder;
 }
 
-std::vector<TCommand> ReadScript(const std::string& name, std::istream& in)
+std::vector<TCommand> ReadScript(const std::string& name, std::istream& in, std::ostream& err)
 {
+    std::string cutOff;
+    std::vector<TCommand> commands;
     if (name == "-") {
-        return ParseScript(in);
+        commands = ParseScript(in, &cutOff);
+    } else {
+        std::ifstream file(name, std::ios::binary);
+        if (!file) {
+            throw EUsageError("cannot read the script \"" + Printable(name) + "\"");
+        }
+        commands = ParseScript(file, &cutOff);
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
-        throw EUsageError("cannot read the script \"" + Printable(name) + "\"");
+    if (!cutOff.empty()) {
+        err << Program << "warning: " << Printable(name) << ": " << cutOff << '\n';
     }
-    return ParseScript(file);
+    return commands;
 }
 
 int Play(const TReplayOptions& options, TConsole console)
@@ -52,12 +60,16 @@ int Play(const TReplayOptions& options, TConsole console)
 
     std::vector<TCommand> commands;
     try {
-        commands = ReadScript(options.Script, console.In);
+        commands = ReadScript(options.Script, console.In, console.Err);
     } catch (const EScriptError& error) {
         console.Err << Program << Printable(options.Script) << ": " << error.what() << '\n';
         return 2;
     }
 
+    if (options.Trace && *options.Trace != "-" && options.Script != "-" && SameFile(*options.Trace, options.Script)) {
+        throw EUsageError("the trace \"" + Printable(*options.Trace) + "\" would write over the script \"" +
+                          Printable(options.Script) + "\"");
+    }
     std::ofstream traceFile;
     std::ostream* trace = nullptr;
     if (options.Trace) {
