@@ -110,6 +110,11 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
              f.Level(2, FloorScreen());
          },
          false, "LEVEL1.SF!: no screens"},
+        {"list name outside the game folder",
+         [](LevelFolder& f) { f.Level(1, FloorScreen(), 32, {"t1.IMG", "..\\../t2.IMG"}); }, false,
+         "LEVEL1.ITM: name 2 (tile 2): \"..\\../t2.IMG\" lies outside the game folder"},
+        {"list name from the root",
+         [](LevelFolder& f) { f.Level(1, FloorScreen(), 32, {"t1.IMG", "/nonexistent/t2.IMG"}); }, false, "LEVEL1.ITM: name 2 (tile 2): \"/nonexistent/t2.IMG\" lies outside the game folder"},
         {"gap in the numbering", [](LevelFolder& f) { f.Level(3, FloorScreen()); }, false,
          "LEVEL3.SF!: never reached: LEVEL2.SF! is missing, so the game ends after level 1"},
         {"no first level", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "LEVEL1.SF!"); }, true,

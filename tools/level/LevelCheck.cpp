@@ -204,6 +204,10 @@ private:
                 Error(where + "\"" + PrintableName(name) + "\" holds a control byte; the game skips it");
                 continue;
             }
+            if (LeadsOutside(name)) {
+                Warning(where + "\"" + PrintableName(name) +
+                        "\" lies outside the game folder; the game loads it all the same");
+            }
             const SpriteStatus& status = Sprite(path);
             bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
             if (status.State == SpriteState::Missing) {
@@ -217,6 +221,30 @@ private:
                       "; the game reports it and leaves the slot empty");
             }
         }
+    }
+
+    // A name from a list that leaves the game folder: from the root, or up
+    // past the sprite folder and the game folder with "..".
+    static bool LeadsOutside(const std::string& name)
+    {
+        if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
+            return true;
+        }
+        int depth = 1;  // the sprite folder is one below the game folder
+        std::size_t start = 0;
+        while (start <= name.size()) {
+            const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+            const std::string part = name.substr(start, end - start);
+            if (part == "..") {
+                if (--depth < 0) {
+                    return true;
+                }
+            } else if (!part.empty() && part != ".") {
+                ++depth;
+            }
+            start = end + 1;
+        }
+        return false;
     }
 
     void CheckLevel(int level)
