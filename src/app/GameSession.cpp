@@ -5,7 +5,6 @@
 #include "GameMain.h"
 #include "GameProbe.h"
 #include "Text.h"
-#include "platform/Files.h"
 
 #include <fstream>
 
@@ -39,10 +38,6 @@ TGameSession::TGameSession(const TGameOptions& options, std::filesystem::path sc
 {
     if (FOptions.Play) {
         FPlayback = std::make_unique<TScriptPlayback>(ReadScript(*FOptions.Play, FErrors));
-    }
-    if (FOptions.Play && FOptions.Record && SameFile(*FOptions.Play, *FOptions.Record)) {
-        throw ESessionError("the recording \"" + replay::Printable(*FOptions.Record) + "\" would write over the script \"" +
-                            replay::Printable(*FOptions.Play) + "\" it plays");
     }
     if (FOptions.Record) {
         FRecorder = TScriptRecorder::Create(*FOptions.Record, FOptions.Level.value_or(1), FErrors);
