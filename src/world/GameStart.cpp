@@ -106,6 +106,12 @@ void TForm1::LoadScreen()
             EndOnDamagedLevel(EScenarioError(TileMapCutShort(*FScenario)));
             return;
         }
+        // A last screen cut short was shown as far as it went; the level
+        // still ends damaged.
+        if (const std::optional<TScenarioFault> fault = FaultAtTheEnd(*FScenario)) {
+            EndOnDamagedLevel(EScenarioError(*fault));
+            return;
+        }
         if (!OpenNextLevel()) {
             return;
         }

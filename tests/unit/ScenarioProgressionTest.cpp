@@ -326,14 +326,16 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
         std::string Message;
         uint8_t Mark;            // cell 1 of the tile map left
         uint8_t Enemies;         // FActiveEnemys left
-        uint8_t AfterNextMark;   // after one more screen load; 0: the game is won
+        uint8_t AfterNextMark;   // after one more screen load; 0: the game ends on the damage
     };
     const Case cases[] = {
         {"count above 5", Join({Screen(1), seven, Screen(3, {a})}), {},
          "LEVEL1.SF!: screen 2: enemy count 7 is above 5", 2, 0, 3},
         {"type outside 1 to 8", Join({Screen(1), Screen(2, {a, a, bad, a}), Screen(3)}), {},
          "LEVEL1.SF!: screen 2: enemy 3 has type 9, not 1 to 8", 2, 2, 3},
-        {"cut short in an entry", Join({Screen(1), shortEntry}), {},
+        {"cut short in an entry", Join({Screen(1), shortEntry}), Screen(4),
+         "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
+        {"cut short in the last level", Join({Screen(1), shortEntry}), {},
          "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
     };
     for (const Case& c : cases) {
@@ -365,7 +367,10 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
             EXPECT_TRUE(h.Messages().empty()) << c.Name;
             EXPECT_EQ(Mark(p), c.AfterNextMark) << c.Name;
         } else {
-            EXPECT_EQ(h.Messages(), std::vector<std::string>{"You completed all levels!"}) << c.Name;
+            // Neither a next level nor a win: the damage is named again and the game ends.
+            EXPECT_EQ(h.Messages(), std::vector<std::string>{c.Message}) << c.Name;
+            EXPECT_TRUE(h.Ended()) << c.Name;
+            EXPECT_EQ(p.FSceNum(), 1) << c.Name;
         }
     }
 }
