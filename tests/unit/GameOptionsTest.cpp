@@ -18,7 +18,7 @@ TEST(GameOptions, NoArgumentsKeepEveryDefault)
 {
     const TGameCommand command = Parse({});
     EXPECT_EQ(command.Action, TGameAction::Run);
-    EXPECT_EQ(command.Options.Scale, 2);
+    EXPECT_FALSE(command.Options.Scale);
     EXPECT_FALSE(command.Options.IntegerScale);
     EXPECT_FALSE(command.Options.Fullscreen);
     EXPECT_FALSE(command.Options.Level);
