@@ -4,6 +4,7 @@
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
 #include "app/Settings.h"
+#include "app/WindowIcon.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
         settings.EndOfGame == TEndOfGame::Title && !command.Options.Record && !command.Options.Play;
     try {
         const std::unique_ptr<SdlHost> host = SdlHost::Create(settings.Window, settings.Controls);
+        host->SetIcon(LoadWindowIcon(
+            (std::filesystem::path(host->ExeName()).parent_path() / "SPRITES.NEW" / "ulvaren-icon.IMG").string()));
         session->OnScreenshot = [&host] { host->ShowNotice("Screenshot saved"); };
         TWindowWatch watch;
         do {

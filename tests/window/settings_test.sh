@@ -23,9 +23,12 @@ settings="$XDG_CONFIG_HOME/ulvaren/settings.ini"
 title_game="$work/title"
 level_game="$work/level"
 gap_game="$work/gap"
+icon="$(dirname "$ulvaren")/SPRITES.NEW/ulvaren-icon.IMG"
+[ -f "$icon" ] || fail "no icon sprite beside the program: $icon"
 for folder in "$title_game" "$level_game" "$gap_game"; do
-    mkdir -p "$folder"
+    mkdir -p "$folder/SPRITES.NEW"
     cp "$ulvaren" "$folder/ulvaren" || fail "cannot copy the program"
+    cp "$icon" "$folder/SPRITES.NEW/" || fail "cannot copy the icon"
     "$check" picture "$folder/VORNACK.PIC" || fail "cannot write the title picture"
 done
 "$check" level "$level_game" || fail "cannot write the level"
@@ -67,7 +70,7 @@ hero_at() {
     screenshot "$work/hero.ppm" && HERO=$("$check" hero "$work/hero.ppm" "$X" "$Y" "${1:-2}")
 }
 hero_is() {
-    hero_at "$2" && [ "$HERO" = "$1" ]
+    hero_at "${2:-2}" && [ "$HERO" = "$1" ]
 }
 in_the_air() {
     hero_at "${1:-2}" && [ "${HERO#* }" -lt 144 ]
@@ -76,11 +79,8 @@ in_the_air() {
 # Pixels of colour $3 in the client area of shot $1 in its rectangle $2
 # ("WxH+X+Y").
 count_colour() {
-    convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
-mean_of() {
-    convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:round(mean*1000)]' info:
+    convert "$1" -crop "$2" +repage -fill '#010203' -opaque "$3" -fill black +opaque '#010203' \
+        -fill white -opaque '#010203' -format '%[fx:round(mean*w*h)]' info:
 }
 
 # --- a settings file with scale 3 and a jump key of its own
@@ -142,29 +142,33 @@ xdotool key p
 retry 20 0.1 caption_is "Ulvaren (paused)" || fail "P did not pause"
 sleep 0.3
 screenshot "$work/paused.ppm" || fail "no screenshot"
-bright=$(mean_of "$work/title.ppm" "$client")
-dimmed=$(mean_of "$work/paused.ppm" "$client")
-[ "$dimmed" -lt $((bright * 6 / 10)) ] || fail "pause: the picture is not dimmed (mean $dimmed of $bright)"
-before=$(count_colour "$work/title.ppm" "$client" white)
-after=$(count_colour "$work/paused.ppm" "$client" white)
-[ "$after" -gt $((before + 100)) ] || fail "pause: no text over the picture ($after white pixels, $before before)"
+# Dimmed, every pixel that is not black changes.
+convert "$work/title.ppm" -crop "$client" +repage "$work/title-client.ppm"
+convert "$work/paused.ppm" -crop "$client" +repage "$work/paused-client.ppm"
+lit=$((640 * 400 - $(count_colour "$work/title.ppm" "$client" black)))
+changed=$(compare -metric AE "$work/title-client.ppm" "$work/paused-client.ppm" null: 2>&1)
+[ "$lit" -gt 1000 ] && [ "$changed" -ge "$lit" ] ||
+    fail "pause: the picture is not dimmed ($changed pixels changed of $lit lit)"
+# Dimmed, nothing of the picture stays white: what is white is the text.
+text=$(count_colour "$work/paused.ppm" "$client" white)
+[ "$text" -gt 300 ] || fail "pause: no text over the picture ($text white pixels)"
 xdotool key Pause
 retry 20 0.1 caption_is "Ulvaren" || fail "the pause key did not go on"
 sleep 0.3
 screenshot "$work/resumed.ppm" || fail "no screenshot"
-[ "$(mean_of "$work/resumed.ppm" "$client")" -eq "$bright" ] || fail "the picture is not the same after the pause"
+cmp -s "$work/title.ppm" "$work/resumed.ppm" || fail "the picture is not the same after the pause"
 
 # F12 shows its notice over the picture for a moment; the saved picture
 # has none of it.
 band="640x24+$X+$Y"
-plain=$(count_colour "$work/title.ppm" "$band" white)
+plain=$(count_colour "$work/title.ppm" "$band" black)
 xdotool key F12
 sleep 0.2
 screenshot "$work/notice.ppm" || fail "no screenshot"
-[ "$(count_colour "$work/notice.ppm" "$band" white)" -gt $((plain + 30)) ] || fail "F12: no notice over the picture"
+[ "$(count_colour "$work/notice.ppm" "$band" black)" -lt $((plain - 100)) ] || fail "F12: no notice over the picture"
 sleep 1.5
 screenshot "$work/after.ppm" || fail "no screenshot"
-[ "$(count_colour "$work/after.ppm" "$band" white)" -eq "$plain" ] || fail "F12: the notice stays"
+[ "$(count_colour "$work/after.ppm" "$band" black)" -eq "$plain" ] || fail "F12: the notice stays"
 grep -q "^$XDG_PICTURES_DIR/Ulvaren/ulvaren-.*\.png$" "$work/game.out" || fail "F12: no path printed"
 saved=$(head -n1 "$work/game.out")
 convert "$saved" -scale 200% "$work/saved.ppm" || fail "F12: the saved picture cannot be read"
@@ -175,10 +179,8 @@ differ=$(compare -metric AE "$work/saved.ppm" "$work/clean.ppm" null: 2>&1)
 # The window carries the desktop entry's id as its class.
 xprop -id "$window" WM_CLASS | grep -q '= "io.github.ulvaren.Ulvaren", "io.github.ulvaren.Ulvaren"$' ||
     fail "WM_CLASS is $(xprop -id "$window" WM_CLASS)"
-if grep -q '^StartupWMClass=' "$(dirname "$0")/../../data/io.github.ulvaren.Ulvaren.desktop"; then
-    grep -q '^StartupWMClass=io.github.ulvaren.Ulvaren$' "$(dirname "$0")/../../data/io.github.ulvaren.Ulvaren.desktop" ||
-        fail "the desktop file's StartupWMClass is not its id"
-fi
+grep -q '^StartupWMClass=io.github.ulvaren.Ulvaren$' "$(dirname "$0")/../../data/io.github.ulvaren.Ulvaren.desktop" ||
+    fail "the desktop file's StartupWMClass is not its id"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 px icon"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32 px icon"
 
@@ -229,10 +231,16 @@ game_over_then_title() {
     }
     retry 10 0.5 title_ok || fail "$1: the title is not shown again"
 }
+# The hero stands where no floor is until he moves: a jump takes him down.
+fall() {
+    press Return
+    retry 30 0.1 hero_at || fail "$1: Return did not start the game"
+    press Up
+}
 start_game "$gap_game"
-press Return
+fall "first game"
 game_over_then_title "first game"
-press Return
+fall "second game"
 game_over_then_title "second game"
 close_game "closing the window on the title again"
 

@@ -233,6 +233,24 @@ void SdlHost::StretchToClient(const TRect& dest, const TBitmap& source)
     FImpl->Presenter->Stretch(FImpl->ToWindow(dest), source);
 }
 
+void SdlHost::SetIcon(const TWindowIcon& icon)
+{
+    if (icon.Size <= 0) {
+        return;
+    }
+    const TWindowIcon large = Enlarged(icon, 2);
+    if (X11SetIcons(*FImpl->Window, {&large, &icon})) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(large.Argb.data()), large.Size,
+                                                              large.Size, 32, large.Size * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(FImpl->Window.get(), surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 void SdlHost::ShowNotice(const std::string& text)
 {
     FImpl->ShowNotice(text);

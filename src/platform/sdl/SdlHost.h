@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/WindowIcon.h"
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,9 @@ public:
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
     [[nodiscard]] TWindowSettings WindowSettings() const override;
+    // The window's icon, given at the size it was drawn; the window system is
+    // offered it twice as large as well.
+    void SetIcon(const TWindowIcon& icon);
     // A short notice over the picture for a moment, never in the frame buffer.
     void ShowNotice(const std::string& text);
 
