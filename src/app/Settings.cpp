@@ -167,28 +167,26 @@ struct TReader {
     }
     std::string operator()(const TKeysField& field) const
     {
-        std::vector<TKeyChord> keys;
-        for (const std::string_view word : Words(Value)) {
-            const std::optional<TKeyChord> chord = KeyChordOf(word);
-            if (!chord) {
-                return Quoted(word) + " is not the name of a key";
-            }
-            keys.push_back(*chord);
-        }
-        Settings.Controls.Keys[static_cast<std::size_t>(field.Action)] = std::move(keys);
-        return {};
+        return ReadNames(KeyChordOf, "key", Settings.Controls.Keys[static_cast<std::size_t>(field.Action)]);
     }
     std::string operator()(const TPadField& field) const
     {
-        std::vector<TPadControl> controls;
+        return ReadNames(PadControlOf, "pad button", Settings.Controls.Pad[static_cast<std::size_t>(field.Action)]);
+    }
+
+    // A list of names, each turned into a T by of; set only when all are known.
+    template <typename T>
+    std::string ReadNames(std::optional<T> (*of)(std::string_view), std::string_view what, std::vector<T>& out) const
+    {
+        std::vector<T> items;
         for (const std::string_view word : Words(Value)) {
-            const std::optional<TPadControl> control = PadControlOf(word);
-            if (!control) {
-                return Quoted(word) + " is not the name of a pad button";
+            const std::optional<T> item = of(word);
+            if (!item) {
+                return Quoted(word) + " is not the name of a " + std::string(what);
             }
-            controls.push_back(*control);
+            items.push_back(*item);
         }
-        Settings.Controls.Pad[static_cast<std::size_t>(field.Action)] = std::move(controls);
+        out = std::move(items);
         return {};
     }
 };

@@ -207,16 +207,6 @@ expect_clean_exit "Escape while paused"
 # --- with "title" for the end of a game, OK on "Game Over" shows the title
 # again with the game started afresh, and Enter starts level 1.
 printf '[game]\nend = title\n' >"$settings"
-box_window() {
-    local id
-    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
-        if [ "$((id))" != "$window" ]; then
-            box=$((id))
-            return 0
-        fi
-    done
-    return 1
-}
 game_over_then_title() {
     retry 100 0.1 box_window || fail "$1: no \"Game Over\" box"
     retry 20 0.1 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || fail "$1: cannot focus the box"

@@ -303,18 +303,6 @@ start_game "$game"
 xdotool keydown space
 sleep 0.2
 xdotool keyup space
-# xdotool's search passes over the box's window; the server's list of
-# windows has it.
-box_window() {
-    local id
-    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
-        if [ "$((id))" != "$window" ]; then
-            box=$((id))
-            return 0
-        fi
-    done
-    return 1
-}
 retry 30 0.1 box_window || fail "no message box appeared for the missing first level"
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended before the box was closed"
 retry 20 0.1 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || fail "cannot focus the message box"

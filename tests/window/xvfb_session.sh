@@ -77,3 +77,17 @@ geometry() {
 geometry_is() {
     geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$2" ]
 }
+
+# Sets box to a window titled Ulvaren that is not $window: a message box.
+# xdotool's search passes over the box's window; the server's list of
+# windows has it.
+box_window() {
+    local id
+    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
+        if [ "$((id))" != "$window" ]; then
+            box=$((id))
+            return 0
+        fi
+    done
+    return 1
+}
