@@ -4,6 +4,7 @@
 
 #include "Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -257,6 +258,29 @@ void Comment(std::string& out, std::string_view text)
     }
 }
 
+// A key bound to two actions does the first of them in the file's order; the
+// player is told so on the line that made it so.
+void TellSharedKeys(const TControls& controls, const std::array<int, ActionCount>& keyLines,
+                    const std::string& fileName, std::ostream& errors)
+{
+    for (std::size_t first = 0; first < ActionCount; ++first) {
+        for (std::size_t second = first + 1; second < ActionCount; ++second) {
+            for (const TKeyChord chord : controls.Keys[second]) {
+                const std::vector<TKeyChord>& firstKeys = controls.Keys[first];
+                if (std::find(firstKeys.begin(), firstKeys.end(), chord) == firstKeys.end()) {
+                    continue;
+                }
+                const std::size_t told = keyLines[second] >= keyLines[first] ? second : first;
+                const auto firstName = std::string(ActionName(static_cast<TAction>(first)));
+                errors << "ulvaren: " << fileName << ':' << keyLines[told] << ": [keys] "
+                       << ActionName(static_cast<TAction>(told)) << ": \"" << KeyChordName(chord)
+                       << "\" is bound to " << firstName << " and " << ActionName(static_cast<TAction>(second))
+                       << "; it does " << firstName << "\n";
+            }
+        }
+    }
+}
+
 }  // namespace
 
 fs::path SettingsPath(const char* xdgConfigHome, const char* home)
@@ -272,6 +296,7 @@ TSettings ParseSettings(std::string_view text, const std::string& fileName, std:
     TSettings settings;
     std::string section;
     int lineNumber = 0;
+    std::array<int, ActionCount> keyLines{};  // where each action's keys were set; 0 for the default
     const auto fault = [&](std::string_view key, const std::string& problem) {
         errors << "ulvaren: " << fileName << ':' << lineNumber << ": " << key << ": " << problem << '\n';
     };
@@ -303,8 +328,11 @@ TSettings ParseSettings(std::string_view text, const std::string& fileName, std:
         if (const std::string problem = std::visit(TReader{settings, value}, row->Field); !problem.empty()) {
             ResetToDefault(*row, settings);
             fault(name, problem + "; the default is used");
+        } else if (const auto* keys = std::get_if<TKeysField>(&row->Field)) {
+            keyLines[static_cast<std::size_t>(keys->Action)] = lineNumber;
         }
     }
+    TellSharedKeys(settings.Controls, keyLines, fileName, errors);
     return settings;
 }
 

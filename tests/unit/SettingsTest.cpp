@@ -136,6 +136,22 @@ TEST_F(SettingsFolder, EachFaultIsOneLineNamingFileLineAndKeyAndTheDefaultIsUsed
     }
 }
 
+TEST_F(SettingsFolder, AKeyBoundToTwoActionsIsToldOnTheLineThatBoundIt)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        // P pauses by default; bound to jump as well, it jumps.
+        {"[keys]\njump = W P\n", ":2: [keys] jump: \"P\" is bound to jump and pause; it does jump\n"},
+        {"[keys]\nquit = Q\n\nleft = Q\n", ":4: [keys] left: \"Q\" is bound to left and quit; it does left\n"},
+    };
+    for (const auto& [text, line] : cases) {
+        const fs::path path = Write(text);
+        std::ostringstream errors;
+        const TSettings settings = ReadSettings(path, errors);
+        EXPECT_EQ(errors.str(), "ulvaren: " + path.string() + line);
+        EXPECT_EQ(TKeyMap(settings.Controls).Route('P', false), text.find("W P") != std::string::npos ? vk::Up : PauseCode);
+    }
+}
+
 TEST_F(SettingsFolder, AFileThatIsNoSettingsFileGivesOneLineAndTheDefaults)
 {
     const fs::path folder = FFolder / "folder.ini";
