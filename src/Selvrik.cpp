@@ -37,6 +37,9 @@ int main(int argc, char** argv)
         const TGameOptions& options = command.Options;
         const std::unique_ptr<SdlHost> host =
             SdlHost::Create(TWindowSettings{options.Scale, options.IntegerScale, options.Fullscreen});
+        if (session->GameFolder()) {
+            host->SetGameFolder(session->GameFolder()->string());
+        }
         TApplication Application(*host);
         Application.Initialize();
         Application.MainFormOnTaskBar = true;

@@ -49,6 +49,10 @@ public:
     [[nodiscard]] std::string ExeName() const override;
     [[nodiscard]] TWindowSettings WindowSettings() const override;
 
+    // Stands the game in folder instead of the executable's own: it reads
+    // its data there as if the program sat in it.
+    void SetGameFolder(const std::string& folder);
+
     // How frames reach the screen on this machine: "surface" or "renderer".
     [[nodiscard]] std::string PresentPathName() const;
     // For measuring tools: told after every present a handler asked for
