@@ -64,6 +64,7 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         Change Make;
         bool IsError;
         std::string Text;
+        std::string Absent = {};  // told already by Text, so not again
     };
     const std::string cell60 = Bytes(ScreenRecord(WithTile(5, 60), {}));
     // Held open with a good sprite waiting, so that a check that opens it
@@ -132,6 +133,21 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         {"enemy type without frames",
          [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 2}}))); }, false,
          "enemy 1 at (100, 144): type 2 needs frames 33 to 64, LEVEL1.STF names 32; the enemy is invisible"},
+        {"enemy list missing",
+         [](LevelFolder& f) {
+             f.Level(2, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 1}})));
+             fs::remove(f.Dir.Path() / "LEVEL2.STF");
+         },
+         false,
+         "LEVEL2.STF: missing; level 2 counts 0 enemy frames, so its enemies are invisible and still deadly (copy "
+         "LEVEL1.STF to use its frames)",
+         "the enemy is invisible"},
+        {"tile list missing",
+         [](LevelFolder& f) {
+             f.Level(2, FloorScreen());
+             fs::remove(f.Dir.Path() / "LEVEL2.ITM");
+         },
+         false, "LEVEL2.ITM: missing; level 2 keeps drawing the tiles of the level before"},
         {"enemy without death frames", [](LevelFolder& f) { f.Level(1, FloorScreen(), 20); }, false,
          "type 1 needs frames 1 to 32, LEVEL1.STF names 20; when it dies it shows frame 20"},
         {"no floor under the hero's start", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(WithTile(71, 0), {}))); },
@@ -158,6 +174,9 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         const ToolRun r = RunLevel({"check", folder.Path()});
         EXPECT_TRUE(HasLine(r.Out, c.IsError ? "error: " : "warning: ", c.Text)) << r.Out;
         EXPECT_EQ(r.Status, c.IsError ? 1 : 0) << r.Out;
+        if (!c.Absent.empty()) {
+            EXPECT_EQ(r.Out.find(c.Absent), std::string::npos) << r.Out;
+        }
     }
 }
 

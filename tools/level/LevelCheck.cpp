@@ -49,6 +49,7 @@ struct Slot {
 struct LevelList {
     std::string File;
     int Count = 0;                   // the count the game keeps
+    bool Missing = false;            // missing, or unusable as a missing one is
     std::vector<std::string> Names;  // the names it loads, Count of them
 };
 
@@ -150,27 +151,43 @@ private:
         return last;
     }
 
+    // What a level without a usable list shows: the tile bank keeps what the
+    // level before loaded, but the enemies are drawn only up to the count,
+    // which is then 0, so the frames still in the bank go unused.
+    static std::string WithoutList(int level, const std::string& suffix)
+    {
+        const std::string n = std::to_string(level);
+        if (suffix == ".STF") {
+            return "level " + n + " counts 0 enemy frames, so its enemies are invisible and still deadly" +
+                   (level == 1 ? std::string() : " (copy LEVEL" + std::to_string(level - 1) + ".STF to use its frames)");
+        }
+        return level == 1 ? "level 1 draws no tiles, though they still block"
+                          : "level " + n + " keeps drawing the tiles of the level before";
+    }
+
     // A list the game cannot use counts no names there, as a missing one.
-    LevelList ReadList(int level, const std::string& suffix, int capacity, const std::string& what)
+    LevelList ReadList(int level, const std::string& suffix, int capacity)
     {
         LevelList list;
         list.File = LevelFileName(level, suffix);
         if (!FileExists(list.File)) {
-            Warning(list.File + ": missing; the level keeps the " + what + " of the level before" +
-                    (level == 1 ? " (none at level 1)" : ""));
+            Warning(list.File + ": missing; " + WithoutList(level, suffix));
+            list.Missing = true;
             return list;
         }
         std::vector<std::string> names;
         try {
             names = SplitStuffList(ReadWholeFile(ResolvePath(list.File)));
         } catch (const std::exception& e) {
-            Error(list.File + ": cannot be read: " + e.what() + "; the game reports it and keeps the " + what +
-                  " of the level before");
+            Error(list.File + ": cannot be read: " + e.what() + "; the game reports it and " +
+                  WithoutList(level, suffix));
+            list.Missing = true;
             return list;
         }
         if (static_cast<int>(names.size()) > capacity) {
             Error(list.File + ": " + std::to_string(names.size()) + " names, at most " + std::to_string(capacity) +
-                  "; the game reports it and keeps the " + what + " of the level before");
+                  "; the game reports it and " + WithoutList(level, suffix));
+            list.Missing = true;
             return list;
         }
         list.Count = static_cast<int>(names.size());
@@ -233,9 +250,10 @@ private:
             }
         }
 
-        const LevelList enemies = ReadList(level, ".STF", EnemySlots, "enemy frames");
-        const LevelList tiles = ReadList(level, ".ITM", TileSlots, "tiles");
+        const LevelList enemies = ReadList(level, ".STF", EnemySlots);
+        const LevelList tiles = ReadList(level, ".ITM", TileSlots);
         FEnemyCount = enemies.Count;
+        FEnemyListMissing = enemies.Missing;
         const int tileCount = tiles.Count;
         LoadBank(enemies, FEnemyBank, level, usedFrames, "frame");
         LoadBank(tiles, FTileBank, level, usedTiles, "tile");
@@ -336,6 +354,9 @@ private:
             if (FGame.P().FieldItem(e.EX - 5, e.EY) == 0 && FGame.P().FieldItem(e.EX + 20, e.EY) == 0) {
                 Warning(enemy + "neither floor probe finds a tile; it drifts left through walls and gaps");
             }
+            if (FEnemyListMissing) {
+                continue;  // said once for the level, with its list
+            }
             const int base = (e.EType - 1) * FramesPerType;
             const std::string frames = "type " + std::to_string(e.EType) + " needs frames " +
                                        std::to_string(base + 1) + " to " + std::to_string(base + FramesPerType) +
@@ -356,6 +377,7 @@ private:
     std::array<Slot, TileSlots + 1> FTileBank{};
     std::array<Slot, EnemySlots + 1> FEnemyBank{};
     int FEnemyCount = 0;
+    bool FEnemyListMissing = false;
     std::vector<Finding> FFindings;
 };
 
