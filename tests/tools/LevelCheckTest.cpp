@@ -111,6 +111,13 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
          "LEVEL1.ITM: 51 names, at most 50"},
         {"hero frame missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "SPRITES.NEW/hero05.IMG"); }, true,
          "SPRITES.NEW/hero05.IMG: hero frame 5 is missing"},
+        {"sprite folder emptied",
+         [](LevelFolder& f) {
+             for (const auto& entry : fs::directory_iterator(f.Dir.Path() / "SPRITES.NEW")) {
+                 fs::remove(entry.path());
+             }
+         },
+         true, "28 hero frames missing: SPRITES.NEW/hero01.IMG ... SPRITES.NEW/hero03kM.IMG", "hero frame 1 is missing"},
         {"hero frame damaged", [](LevelFolder& f) { f.Dir.Write("SPRITES.NEW/hero03.IMG", std::string("\x01\x00", 2)); },
          true, "SPRITES.NEW/hero03.IMG: hero frame 3: damaged sprite file: Stream read error"},
         {"title picture missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "VORNACK.PIC"); }, true,

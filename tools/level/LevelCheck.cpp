@@ -121,15 +121,35 @@ private:
         } else if (title.State == SpriteState::Damaged) {
             Error("VORNACK.PIC: damaged sprite file: " + title.Fault);
         }
+        std::vector<std::string> missing;
         for (int frame = 1; frame <= HSprCount; ++frame) {
             const std::string path = SpritePath(HSprFiles[static_cast<std::size_t>(frame - 1)]);
             const SpriteStatus& status = Sprite(path);
             if (status.State == SpriteState::Missing) {
-                Error(path + ": hero frame " + std::to_string(frame) + " is missing");
+                missing.push_back(path + ": hero frame " + std::to_string(frame) + " is missing");
+                FMissingHero.push_back(path);
             } else if (status.State == SpriteState::Damaged) {
                 Error(path + ": hero frame " + std::to_string(frame) + ": damaged sprite file: " + status.Fault);
             }
         }
+        if (FMissingHero.size() == 1) {
+            Error(missing.front());
+        } else if (!FMissingHero.empty()) {
+            Error(std::to_string(FMissingHero.size()) + " hero frames missing: " + Span(FMissingHero));
+        }
+    }
+
+    // Names of one fault, in a line: all of a few, the first and last of many.
+    static std::string Span(const std::vector<std::string>& names)
+    {
+        if (names.size() <= 3) {
+            std::string all;
+            for (const std::string& name : names) {
+                all += (all.empty() ? "" : ", ") + name;
+            }
+            return all;
+        }
+        return names.front() + " ... " + names.back();
     }
 
     // The last level the game reaches; files after a gap are never read.
@@ -202,6 +222,8 @@ private:
     void LoadBank(const LevelList& list, std::array<Slot, N>& bank, int level, const std::set<int>& used,
                   const std::string& slotWord)
     {
+        std::vector<std::pair<std::string, std::string>> usedMissing;    // where, path
+        std::vector<std::pair<std::string, std::string>> unusedMissing;
         for (int k = 1; k <= list.Count; ++k) {
             const std::string& name = list.Names[static_cast<std::size_t>(k - 1)];
             const std::string path = SpritePath(name);
@@ -215,16 +237,35 @@ private:
             const SpriteStatus& status = Sprite(path);
             bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
             if (status.State == SpriteState::Missing) {
-                if (used.count(k) != 0) {
-                    Error(where + path + " is missing, and the level uses it");
-                } else {
-                    Warning(where + path + " is missing (not used by this level)");
-                }
+                (used.count(k) != 0 ? usedMissing : unusedMissing).push_back({where, path});
             } else if (status.State == SpriteState::Damaged) {
                 Error(where + path + ": damaged sprite file: " + status.Fault +
                       "; the game reports it and leaves the slot empty");
             }
         }
+        // An empty or foreign folder misses whole lists of files: one line
+        // for each kind, not one for each file.
+        const auto tell = [&](const std::vector<std::pair<std::string, std::string>>& names, bool isUsed) {
+            if (names.size() == 1) {
+                const std::string text = names.front().first + names.front().second + " is missing" +
+                                         (isUsed ? ", and the level uses it" : " (not used by this level)");
+                isUsed ? Error(text) : Warning(text);
+                return;
+            }
+            if (names.empty()) {
+                return;
+            }
+            std::vector<std::string> paths;
+            for (const auto& [where, path] : names) {
+                paths.push_back(path);
+            }
+            const std::string text = list.File + ": " + std::to_string(names.size()) + " " + slotWord +
+                                     "s missing" + (isUsed ? ", and the level uses them" : " (not used by this level)") +
+                                     ": " + Span(paths);
+            isUsed ? Error(text) : Warning(text);
+        };
+        tell(usedMissing, true);
+        tell(unusedMissing, false);
     }
 
     void CheckLevel(int level)
@@ -377,6 +418,7 @@ private:
     std::array<Slot, TileSlots + 1> FTileBank{};
     std::array<Slot, EnemySlots + 1> FEnemyBank{};
     int FEnemyCount = 0;
+    std::vector<std::string> FMissingHero;
     bool FEnemyListMissing = false;
     std::vector<Finding> FFindings;
 };
