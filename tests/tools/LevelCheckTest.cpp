@@ -197,26 +197,30 @@ TEST(LevelCheck, AnExitIsWalledOffOnlyWhenNoJumpGetsPast)
     }
     std::vector<uint8_t> narrowPit = FloorTiles(1);
     narrowPit[75] = 0;
+    // Walled off, the check names where he gets furthest and what stops him.
     struct Case {
         const char* Name;
         std::vector<uint8_t> Tiles;
-        bool WalledOff;
+        std::string Stop;  // empty: he gets through
     };
     const Case cases[] = {
-        {"open floor", FloorTiles(1), false},
-        {"a step of one tile", Column(9, 6, 1), false},
-        {"a step of two tiles", Column(8, 5, 2), false},
-        {"a wall to the top", Column(9, 0, 7), true},
-        {"a wall with a gap higher than a jump", Column(8, 1, 6), true},
-        {"a pit one tile wide", narrowPit, false},
-        {"a pit five tiles wide", widePit, true},
+        {"open floor", FloorTiles(1), ""},
+        {"a step of one tile", Column(9, 6, 1), ""},
+        {"a step of two tiles", Column(8, 5, 2), ""},
+        {"a wall to the top", Column(9, 0, 7),
+         "he gets no further than x 254 (y 144), where tile 1 at row 6, column 9 stands in his way"},
+        {"a wall with a gap higher than a jump", Column(8, 1, 6),
+         "he gets no further than x 223 (y 144), where tile 1 at row 6, column 8 stands in his way"},
+        {"a pit one tile wide", narrowPit, ""},
+        {"a pit five tiles wide", widePit,
+         "he gets no further than x 78 (y 144), where a gap or a drop has nothing he can reach beyond it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelFolder folder;
         folder.Level(1, Bytes(ScreenRecord(c.Tiles, {})));
         const ToolRun r = RunLevel({"check", folder.Path()});
-        EXPECT_EQ(HasLine(r.Out, "warning: ", "cannot reach the exit"), c.WalledOff) << r.Out;
+        EXPECT_EQ(HasLine(r.Out, "warning: ", "cannot reach the exit at x 280: " + c.Stop), !c.Stop.empty()) << r.Out;
     }
 }
 

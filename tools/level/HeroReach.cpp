@@ -82,6 +82,9 @@ ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& til
     std::set<HeroState> seen(starts.begin(), starts.end());
     std::set<HeroState> arrivals;
     std::deque<HeroState> queue(starts.begin(), starts.end());
+    if (!starts.empty()) {
+        result.Farthest = starts.front();
+    }
     while (!queue.empty()) {
         const HeroState from = queue.front();
         queue.pop_front();
@@ -111,6 +114,10 @@ ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& til
             }
             seen.insert(to);
             queue.push_back(to);
+            // On his feet: where a fall into a pit takes him is no progress.
+            if (!to.Jump && (to.X > result.Farthest.X || result.Farthest.Jump)) {
+                result.Farthest = to;
+            }
         }
     }
     result.Arrivals.assign(arrivals.begin(), arrivals.end());

@@ -24,6 +24,7 @@ struct HeroState {
 struct ReachResult {
     bool Explored = true;            // false: the search gave up, nothing is known
     std::vector<HeroState> Arrivals;  // the states he enters the next screen in
+    HeroState Farthest;               // where he stands furthest right, on his feet
 };
 
 // Tries every sequence of the arrow keys from the given starting states on a

@@ -337,6 +337,23 @@ private:
         }
     }
 
+    // What stops him where he stands furthest right: the tile his walk runs
+    // into, found with the game's own probe, or else a gap with nothing he
+    // can land on beyond it.
+    std::string Obstacle(const HeroState& farthest)
+    {
+        const int32_t probeX = farthest.X + 10;
+        const int32_t probeY = farthest.Jump ? farthest.Y : farthest.Y - 12;
+        const std::string place = "he gets no further than x " + std::to_string(farthest.X) + " (y " +
+                                  std::to_string(farthest.Y) + ")";
+        const uint8_t tile = FGame.P().FieldItem(probeX, probeY);
+        if (tile == 0 || probeY < 0) {
+            return place + ", where a gap or a drop has nothing he can reach beyond it";
+        }
+        return place + ", where tile " + std::to_string(tile) + " at row " + std::to_string(probeY / 24 + 1) +
+               ", column " + std::to_string((probeX + 15) / 31) + " stands in his way";
+    }
+
     // Whether the hero, arriving in any of the given states, can walk and jump
     // to the right edge; the states he can leave in are where the next screen
     // starts him. A screen he cannot leave is judged as if he arrived at the
@@ -346,7 +363,7 @@ private:
     {
         const ReachResult reach = ExploreScreen(FGame, screen.Tiles, arrivals);
         if (reach.Explored && reach.Arrivals.empty()) {
-            Warning(where + "the hero cannot reach the exit at x 280: walls or pits with no way over or round");
+            Warning(where + "the hero cannot reach the exit at x 280: " + Obstacle(reach.Farthest));
         }
         if (!reach.Explored || reach.Arrivals.empty()) {
             return {HeroState{HeroStartX, HeroStartY}};
