@@ -2,6 +2,7 @@
 // ulvaren-level check: each kind of finding on a small game folder, with its
 // severity, and the exit status that follows from it.
 #include "LevelFixture.h"
+#include "HeroReach.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,7 @@ TEST(LevelCheck, AnExitIsWalledOffOnlyWhenNoJumpGetsPast)
         {"open floor", FloorTiles(1), ""},
         {"a step of one tile", Column(9, 6, 1), ""},
         {"a step of two tiles", Column(8, 5, 2), ""},
+        {"a step of three tiles", Column(8, 4, 3), ""},
         {"a wall to the top", Column(9, 0, 7),
          "he gets no further than x 254 (y 144), where tile 1 at row 6, column 9 stands in his way"},
         {"a wall with a gap higher than a jump", Column(8, 1, 6),
@@ -222,6 +224,22 @@ TEST(LevelCheck, AnExitIsWalledOffOnlyWhenNoJumpGetsPast)
         const ToolRun r = RunLevel({"check", folder.Path()});
         EXPECT_EQ(HasLine(r.Out, "warning: ", "cannot reach the exit at x 280: " + c.Stop), !c.Stop.empty()) << r.Out;
     }
+}
+
+// The jump a level maker builds for, as level-making.md gives it: measured
+// with the game's own walk and jump, so a change to either shows here.
+TEST(LevelCheck, JumpReachAsDocumented)
+{
+    TempDir dir;
+    tools::HeadlessGame game(dir.Path().string());
+    const tools::JumpMeasure standing = tools::MeasureJump(game, false);
+    const tools::JumpMeasure walking = tools::MeasureJump(game, true);
+    EXPECT_EQ(standing.Height, 85);
+    EXPECT_EQ(standing.Distance, 0);
+    EXPECT_EQ(standing.Ticks, 36);
+    EXPECT_EQ(walking.Height, 85);
+    EXPECT_EQ(walking.Distance, 36);
+    EXPECT_EQ(walking.Ticks, 36);
 }
 
 TEST(LevelCheck, EnemyListAboveTheByteCountIsAnError)

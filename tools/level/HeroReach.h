@@ -32,4 +32,13 @@ struct ReachResult {
 ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
                           const std::vector<HeroState>& starts);
 
+// One jump from (20, 144) on an open floor, run with the game's own code:
+// Up pressed for one tick, and Right held throughout when walking.
+struct JumpMeasure {
+    int Height = 0;    // pixels from his standing height to the top of the jump
+    int Distance = 0;  // pixels from take-off to landing
+    int Ticks = 0;     // from take-off to landing
+};
+JumpMeasure MeasureJump(HeadlessGame& game, bool walking);
+
 }  // namespace ulvaren::tools
