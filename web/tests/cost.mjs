@@ -109,10 +109,9 @@ async function measure(label, folder) {
     try {
       const pid = launched.process().pid;
       const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
-      await page.goto('about:blank');
       // The browser's own start-up work settles first.
+      await page.goto('about:blank');
       await page.waitForTimeout(3000);
-      figures.blank = await cpu(pid);
       await page.goto(`${origin}/index.html`);
       await waitFor(page, (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
       await page.waitForTimeout(500);
@@ -125,6 +124,9 @@ async function measure(label, folder) {
       figures.play = await cpu(pid);
       const after = await state(page);
       figures.played = after && !after.FHeroDead;
+      await page.goto('about:blank');
+      await page.waitForTimeout(1000);
+      figures.blank = await cpu(pid);
     } finally {
       await browser.close();
       await launched.close();
