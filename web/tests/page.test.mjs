@@ -136,10 +136,11 @@ test('a phone shows the whole picture and plays the first screen by touch alone,
   await touch({ 1: '#screen' });
   await touch({});
   await page.locator('#touch').waitFor({ state: 'visible' });
-  const fits = await page.evaluate(() => {
-    const box = document.getElementById('stage').getBoundingClientRect();
-    return box.right <= innerWidth && box.bottom <= innerHeight && document.documentElement.scrollWidth <= innerWidth;
-  });
+  const fits = await page.evaluate(() => [document.getElementById('stage'), ...document.querySelectorAll('#touch button')]
+    .every((element) => {
+      const box = element.getBoundingClientRect();
+      return box.left >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+    }) && document.documentElement.scrollWidth <= innerWidth);
   assert.ok(fits, 'the picture and its controls fit the phone');
 
   const button = (key) => `#touch [data-key="${key}"]`;
