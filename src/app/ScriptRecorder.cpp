@@ -5,10 +5,12 @@
 #include "Script.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <array>
-#include <csignal>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 
@@ -26,7 +28,25 @@ namespace {
 constexpr std::size_t CountWidth = 10;
 static_assert(replay::MaxCount < 10'000'000'000);
 
-std::string Header(std::uint8_t startLevel)
+// A word the shell takes as it stands, or the word in single quotes.
+std::string ShellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string RecordingHeader(const std::string& fileName, const TRecordingOrigin& origin)
 {
     std::array<char, 32> made{};
     const std::time_t now = std::time(nullptr);
@@ -34,13 +54,17 @@ std::string Header(std::uint8_t startLevel)
     if (localtime_r(&now, &local) == nullptr || std::strftime(made.data(), made.size(), "%Y-%m-%d %H:%M:%S", &local) == 0) {
         made[0] = '\0';
     }
-    const std::string level = startLevel == 1 ? "" : "--level " + std::to_string(startLevel) + " ";
+    // The replay runner reads the current directory unless told otherwise,
+    // so its command always names the folder; the game needs it only when
+    // it was not its own.
+    const std::string folder = "--game-dir " + ShellWord(origin.GameFolder) + " ";
+    const std::string level = origin.StartLevel == 1 ? "" : "--level " + std::to_string(origin.StartLevel) + " ";
+    const std::string file = replay::Printable(ShellWord(fileName));
     return "# Ulvaren recording, " + std::string(made.data()) + "\n" +
-           "# Replay it with: ulvaren-replay " + level + "FILE\n" +
-           "# Watch it with:  ulvaren " + level + "--play FILE\n";
+           "# Replay it with: ulvaren-replay " + replay::Printable(folder) + level + file + "\n" +
+           "# Watch it with:  ulvaren " + (origin.GameFolderGiven ? replay::Printable(folder) : "") + level + "--play " +
+           file + "\n";
 }
-
-}  // namespace
 
 TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept
 {
@@ -94,19 +118,18 @@ TFileHandle OpenForRecording(const std::string& fileName)
 
 }  // namespace
 
-std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& fileName, std::uint8_t startLevel,
-                                                         std::ostream& errors)
+std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& fileName, std::ostream& errors)
 {
     // Past a file-size limit a write is to fail and be cut back to the last
     // whole line, not to end the game with the recording half written.
     std::signal(SIGXFSZ, SIG_IGN);
-    auto recorder = std::make_unique<TScriptRecorder>(fileName, OpenForRecording(fileName), errors);
-    const std::string header = Header(startLevel);
-    recorder->WriteLine(header.data(), header.size());
-    if (!recorder->FFile) {
-        throw ESessionError("cannot write " + Named(fileName));
-    }
-    return recorder;
+    return std::make_unique<TScriptRecorder>(fileName, OpenForRecording(fileName), errors);
+}
+
+void TScriptRecorder::Begin(const TRecordingOrigin& origin)
+{
+    const std::string header = RecordingHeader(FFileName, origin);
+    WriteLine(header.data(), header.size());
 }
 
 TScriptRecorder::TScriptRecorder(std::string fileName, TFileHandle file, std::ostream& errors)

@@ -42,16 +42,30 @@ private:
     int FFd = -1;
 };
 
+// How a recording was made, for the commands its header names: replayed
+// with anything else, the same keys play a different game.
+struct TRecordingOrigin {
+    std::uint8_t StartLevel = 1;
+    std::string GameFolder;      // absolute: the folder the game read
+    bool GameFolderGiven = false;  // named with --game-dir, not the program's own
+};
+
+// The comment lines a recording starts with: when it was made and the
+// commands that replay it and play it back, ready to paste.
+std::string RecordingHeader(const std::string& fileName, const TRecordingOrigin& origin);
+
 class TScriptRecorder final : public IEventHook {
 public:
-    // Replaces fileName with a script that so far holds only its header, and
-    // holds a lock on it while the recording lasts. Raises ESessionError when
-    // it cannot be written, is not a regular file (a named pipe nobody reads
-    // would wait for ever), or another game is recording into it. A write
-    // that fails later is told on errors once, and the recording stops there,
-    // cut back to its last whole line.
-    static std::unique_ptr<TScriptRecorder> Create(const std::string& fileName, std::uint8_t startLevel,
-                                                   std::ostream& errors);
+    // Replaces fileName with an empty script, and holds a lock on it while
+    // the recording lasts. Raises ESessionError when it cannot be written, is
+    // not a regular file (a named pipe nobody reads would wait for ever), or
+    // another game is recording into it. A write that fails later is told on
+    // errors once, and the recording stops there, cut back to its last whole
+    // line.
+    static std::unique_ptr<TScriptRecorder> Create(const std::string& fileName, std::ostream& errors);
+
+    // Writes the header; before any event.
+    void Begin(const TRecordingOrigin& origin);
 
     // For Create: file is open for writing, locked, and empty.
     TScriptRecorder(std::string fileName, TFileHandle file, std::ostream& errors);
@@ -60,7 +74,6 @@ public:
     void WindowClosed() override;
 
 private:
-
     void Count(TFormEventKind kind);
     void WriteLine(const char* text, std::size_t length);
     void Write(int64_t offset, const char* text, std::size_t length);
