@@ -3,11 +3,13 @@
 #include "GameMain.h"
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace ulvaren {
@@ -37,11 +39,18 @@ int main(int argc, char** argv)
         const TGameOptions& options = command.Options;
         const std::unique_ptr<SdlHost> host =
             SdlHost::Create(TWindowSettings{options.Scale, options.IntegerScale, options.Fullscreen});
+        // A machine without sound plays the game silent: one line says why,
+        // and no box stands in the player's way.
+        std::string noSound;
+        const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(noSound);
+        if (!audio) {
+            std::fprintf(stderr, "ulvaren: no sound: %s\n", noSound.c_str());
+        }
         TApplication Application(*host);
         Application.Initialize();
         Application.MainFormOnTaskBar = true;
         Form1 = &Application.CreateForm<TForm1>();
-        session->Attach(Application, *Form1);
+        session->Attach(Application, *Form1, audio.get());
         Application.Run();
         Form1 = nullptr;
     } catch (const ESdlError& error) {

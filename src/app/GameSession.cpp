@@ -5,6 +5,7 @@
 #include "GameMain.h"
 #include "GameProbe.h"
 #include "Text.h"
+#include "platform/Files.h"
 
 #include <fstream>
 
@@ -39,7 +40,7 @@ TGameSession::TGameSession(const TGameOptions& options, std::filesystem::path sc
     }
 }
 
-void TGameSession::Attach(TApplication& application, TForm1& form)
+void TGameSession::Attach(TApplication& application, TForm1& form, IAudio* audio)
 {
     if (FOptions.Level) {
         form.SetStartLevel(*FOptions.Level);
@@ -49,6 +50,15 @@ void TGameSession::Attach(TApplication& application, TForm1& form)
     FScreenshot = std::make_unique<TScreenshotKey>(
         [&form]() -> const TBitmap* { return TForm1Probe{form}.FBuf().get(); }, FScreenshotFolder, FOut, FErrors);
     application.AddEventHook(*FScreenshot);
+    if (audio != nullptr) {
+        FSound = std::make_unique<TSoundPlayer>(audio, ExtractFilePath(application.ExeName()), FOptions.Mute,
+                                                [&application](const std::string& text) { application.Warn(text); });
+        // Before a playback's hook, so the mute key works while a playback
+        // holds the keyboard.
+        application.AddEventHook(*FSound);
+        FSoundWatch = std::make_unique<TSoundWatch>(form, *FSound);
+        application.AddEventHook(*FSoundWatch);
+    }
     if (FPlayback) {
         application.AddEventHook(*FPlayback);
     }

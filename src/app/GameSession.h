@@ -9,6 +9,8 @@
 #include "app/ScreenshotKey.h"
 #include "app/ScriptPlayback.h"
 #include "app/ScriptRecorder.h"
+#include "app/SoundEvents.h"
+#include "app/SoundPlayer.h"
 
 #include <memory>
 #include <ostream>
@@ -28,8 +30,9 @@ public:
     TGameSession(const TGameSession&) = delete;
     TGameSession& operator=(const TGameSession&) = delete;
 
-    // The session must outlive the application's event loop.
-    void Attach(TApplication& application, TForm1& form);
+    // The session must outlive the application's event loop. audio may be
+    // null: no sound, and the game is the same.
+    void Attach(TApplication& application, TForm1& form, IAudio* audio = nullptr);
 
 private:
     TGameOptions FOptions;
@@ -39,6 +42,8 @@ private:
     std::unique_ptr<TScriptRecorder> FRecorder;
     std::unique_ptr<TScriptPlayback> FPlayback;
     std::unique_ptr<TScreenshotKey> FScreenshot;
+    std::unique_ptr<TSoundPlayer> FSound;
+    std::unique_ptr<TSoundWatch> FSoundWatch;
 };
 
 }  // namespace ulvaren

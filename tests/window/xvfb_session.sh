@@ -4,6 +4,9 @@
 # After sourcing, start_xvfb WIDTH HEIGHT starts the server on a display
 # number it picks itself and exports DISPLAY.
 work=$(mktemp -d)
+# A sound device that is always there and never heard; the sound test picks
+# its own.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb_pid=
 game_pid=
 cleanup() {

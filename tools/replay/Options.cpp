@@ -56,6 +56,8 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
         options.StartDir = value;
     } else if (name == "--trace") {
         options.Trace = std::string(value);
+    } else if (name == "--sounds") {
+        options.Sounds = std::string(value);
     } else if (name == "--level") {
         ParseLevel(options, value);
     } else {
@@ -66,7 +68,7 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
 bool TakesValue(std::string_view name)
 {
     return name == "--game-dir" || name == "--start-dir" || name == "--screen" || name == "--trace" ||
-           name == "--level";
+           name == "--sounds" || name == "--level";
 }
 
 }  // namespace
@@ -130,6 +132,9 @@ std::string_view Usage()
            "                   game's own --level does\n"
            "  --trace FILE     write the state after every event as JSON lines to FILE\n"
            "                   (- for standard output; default: no trace)\n"
+           "  --sounds FILE    write a line to FILE for every sound the game would start:\n"
+           "                   the event's number in the trace and the sound's name\n"
+           "                   (- for standard output; default: none)\n"
            "  --help           this text\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"
