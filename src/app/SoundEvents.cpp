@@ -95,18 +95,21 @@ TSoundList SoundsBetween(const TSoundState& before, const TSoundState& after)
         }
         return sounds;
     }
+    const bool sameScreen = after.Level == before.Level && after.ScreenAt == before.ScreenAt;
     if (after.Level != before.Level) {
         sounds.Add(after.ScenarioOpen ? TSound::Level : TSound::Won);
-    } else if (after.ScreenAt != before.ScreenAt) {
+    } else if (!sameScreen) {
         sounds.Add(TSound::Screen);
-    } else {
-        AddFoeSounds(before, after, sounds);
     }
     if (after.Rising && !before.Rising) {
         sounds.Add(TSound::Jump);
     }
     if (after.Shooting && (!before.Shooting || after.ShootDelay > before.ShootDelay)) {
         sounds.Add(TSound::Shot);
+    }
+    // The enemies of another screen are other enemies.
+    if (sameScreen) {
+        AddFoeSounds(before, after, sounds);
     }
     if (after.HeroDead && !before.HeroDead) {
         sounds.Add(TSound::HeroDies);

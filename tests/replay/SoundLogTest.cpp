@@ -77,8 +77,10 @@ TEST(SoundLog, EachTriggerInAFolderOfItsOwn)
         {"start", Folder::Empty, Start, "title start"},
         {"no start without a first level", Folder::NoLevel, "down Enter\ntick 3\n", "title"},
         {"one jump", Folder::Empty, std::string(Start) + "down Up\ntick 1\nup Up\ntick 60\n", "title start jump"},
+        // The ledge above stops each rise after a few pixels: he is down
+        // and up again every dozen ticks.
         {"Up held jumps again after each landing", Folder::Empty, std::string(Start) + "down Up\ntick 100\n",
-         "title start jump jump jump"},
+         "title start jump jump jump jump jump jump jump jump"},
         {"a paint lands him, no paint is heard", Folder::Empty,
          std::string(Start) + "down Up\ntick 1\nup Up\npaint 60\ntick 3\n", "title start jump"},
         {"two shots", Folder::Empty, std::string(Start) + "down Space\ntick 1\nup Space\ntick 60\ndown Space\ntick 1\n",
@@ -135,8 +137,9 @@ TEST(SoundLog, ShotAndKillShareTheirEventAndTheTuneStartsWithTheWindow)
     ASSERT_EQ(lines.size(), 5U) << run.Out;
     EXPECT_EQ(lines[0].Event, 1);  // the window's creation
     EXPECT_EQ(lines[2].Event, lines[3].Event);
-    // The death frames run 16 updates from the kill.
-    EXPECT_EQ(lines[4].Event - lines[3].Event, 17);
+    // The death countdown runs 15 more ticks after the kill's own, and the
+    // key let go between is an event too.
+    EXPECT_EQ(lines[4].Event - lines[3].Event, 16);
 }
 
 TEST(SoundLog, BadSoundLogFileIsAUsageError)

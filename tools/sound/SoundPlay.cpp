@@ -1,40 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Hearing a sound while it is made: the clip queued on SDL's default device.
+// Hearing a sound while it is made: the clip played through the desktop
+// backend's own sound output, so it sounds as it will in the game.
 #include "SoundCommands.h"
 
 #include "ToolMain.h"
+#include "platform/sdl/SdlAudio.h"
 
-#include <SDL.h>
-
-#include <string>
+#include <chrono>
+#include <thread>
 
 namespace ulvaren::tools {
 
 void PlayClip(const TAudioClip& clip)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        throw ToolError(std::string("no sound: ") + SDL_GetError());
+    std::string reason;
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(reason);
+    if (!audio) {
+        throw ToolError("no sound device: " + reason);
     }
-    SDL_AudioSpec want{};
-    want.freq = clip.Rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device == 0) {
-        const std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw ToolError("no sound device: " + why);
-    }
-    SDL_QueueAudio(device, clip.Samples.data(), static_cast<Uint32>(clip.Samples.size() * sizeof(int16_t)));
-    SDL_PauseAudioDevice(device, 0);
-    while (SDL_GetQueuedAudioSize(device) > 0) {
-        SDL_Delay(20);
-    }
-    // The device's own buffer still holds the end of the sound.
-    SDL_Delay(100);
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const auto length = std::chrono::milliseconds(static_cast<int64_t>(clip.Samples.size()) * 1000 / clip.Rate);
+    audio->Load({clip});
+    audio->Play(0, false);
+    // The device's buffer still holds the end of the sound when the clip is
+    // all handed over.
+    std::this_thread::sleep_for(length + std::chrono::milliseconds(150));
 }
 
 }  // namespace ulvaren::tools
