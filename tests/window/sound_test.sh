@@ -52,9 +52,10 @@ size_of() {
     stat -c %s "$audio" 2>/dev/null || echo 0
 }
 
+# Held for a while: a tap between two ticks is not seen on a busy machine.
 quit_game() {
-    xdotool key Escape
-    expect_clean_exit "$1"
+    hold Escape 0.3
+    expect_clean_exit "$1" 10
 }
 
 # --- start, wait, jump: silent before, loud right after.
