@@ -42,24 +42,40 @@ void TAudioMixer::SetVolume(int percent)
 
 void TAudioMixer::Mix(std::span<int16_t> out)
 {
+    // Channel by channel over a stretch at a time, rather than sample by
+    // sample over the channels: the inner loops are plain sums.
     const int32_t volume = FMuted ? 0 : FVolume;
-    for (int16_t& sample : out) {
-        int32_t sum = 0;
+    for (std::size_t done = 0; done < out.size();) {
+        const std::size_t n = std::min(out.size() - done, FSums.size());
+        std::fill_n(FSums.begin(), n, 0);
+        bool any = false;
         for (TChannel& channel : FChannels) {
-            if (channel.Clip == nullptr) {
-                continue;
-            }
-            const std::vector<int16_t>& samples = channel.Clip->Samples;
-            sum += samples[channel.Position];
-            if (++channel.Position == samples.size()) {
-                if (channel.Loop) {
-                    channel.Position = 0;
-                } else {
-                    channel = TChannel{};
+            for (std::size_t at = 0; channel.Clip != nullptr && at < n;) {
+                const std::vector<int16_t>& samples = channel.Clip->Samples;
+                const std::size_t take = std::min(n - at, samples.size() - channel.Position);
+                for (std::size_t i = 0; i < take; ++i) {
+                    FSums[at + i] += samples[channel.Position + i];
+                }
+                any = true;
+                at += take;
+                channel.Position += take;
+                if (channel.Position == samples.size()) {
+                    if (channel.Loop) {
+                        channel.Position = 0;
+                    } else {
+                        channel = TChannel{};
+                    }
                 }
             }
         }
-        sample = static_cast<int16_t>(std::clamp<int32_t>(sum * volume / 100, INT16_MIN, INT16_MAX));
+        if (!any || volume == 0) {
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), n, int16_t{0});
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                out[done + i] = static_cast<int16_t>(std::clamp<int32_t>(FSums[i] * volume / 100, INT16_MIN, INT16_MAX));
+            }
+        }
+        done += n;
     }
 }
 

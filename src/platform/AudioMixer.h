@@ -43,6 +43,7 @@ private:
     std::array<TChannel, Channels> FChannels{};
     bool FMuted = false;
     int FVolume = 100;
+    std::array<int32_t, 1024> FSums{};  // the stretch being added up
 };
 
 }  // namespace ulvaren

@@ -118,6 +118,10 @@ TEST(AudioMixer, AddsChannelsClipsAndEndsOrLoops)
     mixer.Play(2, true);
     EXPECT_EQ(Mixed(mixer, 4), (std::vector<int16_t>{32767, 32767, 305, 6}));
     EXPECT_EQ(mixer.Playing(), 1U);  // the loop
+    // Longer than the mixer's stretch, the loop runs on across stretches.
+    const std::vector<int16_t> longer = Mixed(mixer, 2501);
+    EXPECT_EQ(longer[1024], 5);
+    EXPECT_EQ(longer[2500], 5);
     mixer.Stop(2);
     EXPECT_EQ(mixer.Playing(), 0U);
     mixer.Play(7, false);  // no such clip

@@ -6,7 +6,7 @@
 # rests), one with no sound device at all. Prints each one's share of a core.
 # Usage: sound_cpu.sh ULVAREN [SECONDS]
 set -u
-ulvaren=${1:?usage: sound_cpu.sh ULVAREN [SECONDS]}
+ulvaren=$(realpath "${1:?usage: sound_cpu.sh ULVAREN [SECONDS]}")
 seconds=${2:-20}
 folder=$(cd "$(dirname "$ulvaren")" && pwd)
 
