@@ -49,10 +49,16 @@ void TGameSession::Attach(TApplication& application, TForm1& form, IAudio* audio
     // keeps the keyboard from the game.
     FScreenshot = std::make_unique<TScreenshotKey>(
         [&form]() -> const TBitmap* { return TForm1Probe{form}.FBuf().get(); }, FScreenshotFolder, FOut, FErrors);
+    FScreenshot->OnSaved = OnScreenshot;
     application.AddEventHook(*FScreenshot);
     if (audio != nullptr) {
-        FSound = std::make_unique<TSoundPlayer>(audio, ExtractFilePath(application.ExeName()), FOptions.Mute,
-                                                [&application](const std::string& text) { application.Warn(text); });
+        // The sounds are read once; each game gets a watch of its own form.
+        if (!FSound) {
+            audio->SetVolume(FVolume);
+            FSound = std::make_unique<TSoundPlayer>(audio, ExtractFilePath(application.ExeName()),
+                                                    FMuted || FOptions.Mute,
+                                                    [&application](const std::string& text) { application.Warn(text); });
+        }
         // Before a playback's hook, so the mute key works while a playback
         // holds the keyboard.
         application.AddEventHook(*FSound);

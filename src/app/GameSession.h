@@ -12,6 +12,7 @@
 #include "app/SoundEvents.h"
 #include "app/SoundPlayer.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -34,6 +35,17 @@ public:
     // null: no sound, and the game is the same.
     void Attach(TApplication& application, TForm1& form, IAudio* audio = nullptr);
 
+    // The sound's start: muted or not, and its volume from 0 to 100. The
+    // mute key's choice then holds from one game to the next.
+    void SetSound(bool muted, int volume)
+    {
+        FMuted = muted;
+        FVolume = volume;
+    }
+
+    // Told after each screenshot saved.
+    std::function<void()> OnScreenshot;
+
 private:
     TGameOptions FOptions;
     std::filesystem::path FScreenshotFolder;
@@ -44,6 +56,8 @@ private:
     std::unique_ptr<TScreenshotKey> FScreenshot;
     std::unique_ptr<TSoundPlayer> FSound;
     std::unique_ptr<TSoundWatch> FSoundWatch;
+    bool FMuted = false;
+    int FVolume = 100;
 };
 
 }  // namespace ulvaren

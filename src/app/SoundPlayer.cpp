@@ -17,11 +17,9 @@ TSoundPlayer::TSoundPlayer(IAudio* audio, const std::string& gameDir, bool muted
         return;
     }
     std::vector<TAudioClip> clips(SoundCount);
-    const std::string folder = gameDir + "SOUNDS";
-    if (!DirectoryExists(folder)) {
-        // One line for the lot: a game folder made without sounds.
-        warn("no sounds: the folder \"" + folder + "\" is missing");
-    } else {
+    // A game folder without sounds is a silent game, as a level maker may
+    // want it; only a folder of sounds that lacks one is worth a word.
+    if (DirectoryExists(gameDir + "SOUNDS")) {
         for (std::size_t i = 0; i < SoundCount; ++i) {
             const std::string file = gameDir + SoundFile(static_cast<TSound>(i));
             if (!FileExists(file)) {

@@ -17,8 +17,9 @@ constexpr uint16_t MuteKey = 77;
 class TSoundPlayer : public ISoundSink, public IEventHook {
 public:
     // Reads every sound's file from gameDir into audio (which may be null:
-    // no output, nothing read). A file missing or damaged is told to warn in
-    // one line naming it, and that sound stays silent.
+    // no output, nothing read). Without a SOUNDS folder the game is silent;
+    // a file of it missing or damaged is told to warn in one line naming it,
+    // and that sound stays silent.
     TSoundPlayer(IAudio* audio, const std::string& gameDir, bool muted,
                  const std::function<void(const std::string&)>& warn);
 

@@ -19,7 +19,12 @@ public:
     static constexpr std::size_t Channels = 4;
 
     // The clips, already at the stream's rate.
-    void Load(std::vector<TAudioClip> clips) { FClips = std::move(clips); }
+    // Channels playing the clips before are stopped.
+    void Load(std::vector<TAudioClip> clips)
+    {
+        FChannels = {};
+        FClips = std::move(clips);
+    }
     [[nodiscard]] std::size_t ClipCount() const { return FClips.size(); }
     // A clip number beyond those loaded is ignored, as is an empty clip.
     void Play(std::size_t clip, bool loop);

@@ -163,24 +163,26 @@ TEST(SoundPlayer, MissingAndDamagedFilesWarnOnceEachAndStaySilent)
     const auto warn = [&warnings](const std::string& text) { warnings.push_back(text); };
     {
         FakeAudio audio;
+        // No SOUNDS folder: a silent game, nothing to say.
         const TSoundPlayer player(&audio, dir.Path().string() + "/", false, warn);
-        ASSERT_EQ(warnings.size(), 1U);
-        EXPECT_NE(warnings[0].find("SOUNDS"), std::string::npos);
+        EXPECT_TRUE(warnings.empty());
         EXPECT_EQ(audio.Clips.size(), SoundCount);
     }
     for (std::size_t i = 0; i < SoundCount; ++i) {
         dir.Write(SoundFile(static_cast<TSound>(i)), WavBytes(Clip({1, 2})));
     }
     dir.Write("SOUNDS/JUMP.WAV", std::string("RIFF"));
+    fs::remove(dir.Path() / SoundFile(TSound::Won));
     TAudioClip fast = Clip({1});
     fast.Rate = 44100;
     dir.Write("SOUNDS/SHOT.WAV", WavBytes(fast));
     warnings.clear();
     FakeAudio audio;
     const TSoundPlayer player(&audio, dir.Path().string() + "/", true, warn);
-    ASSERT_EQ(warnings.size(), 2U);
+    ASSERT_EQ(warnings.size(), 3U);
     EXPECT_NE(warnings[0].find("JUMP.WAV"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("SHOT.WAV"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("WON.WAV\" is missing"), std::string::npos) << warnings[2];
     EXPECT_TRUE(audio.Clips[static_cast<std::size_t>(TSound::Jump)].Samples.empty());
     EXPECT_EQ(audio.Clips[static_cast<std::size_t>(TSound::Start)].Samples.size(), 2U);
     EXPECT_TRUE(audio.Muted);
