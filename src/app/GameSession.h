@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace ulvaren {
@@ -30,6 +31,11 @@ public:
                  std::ostream& errors);
     TGameSession(const TGameSession&) = delete;
     TGameSession& operator=(const TGameSession&) = delete;
+
+    // The folder --game-dir names, absolute; none when the game reads its
+    // own. The host must stand the game there before Attach.
+    [[nodiscard]] const std::optional<std::filesystem::path>& GameFolder() const { return FGameFolder; }
+
 
     // The session must outlive the application's event loop. audio may be
     // null: no sound, and the game is the same.
@@ -48,6 +54,7 @@ public:
 
 private:
     TGameOptions FOptions;
+    std::optional<std::filesystem::path> FGameFolder;
     std::filesystem::path FScreenshotFolder;
     std::ostream& FOut;
     std::ostream& FErrors;

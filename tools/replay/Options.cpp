@@ -56,6 +56,8 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
         options.StartDir = value;
     } else if (name == "--trace") {
         options.Trace = std::string(value);
+    } else if (name == "--compare") {
+        options.Compare = std::string(value);
     } else if (name == "--sounds") {
         options.Sounds = std::string(value);
     } else if (name == "--level") {
@@ -68,7 +70,7 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
 bool TakesValue(std::string_view name)
 {
     return name == "--game-dir" || name == "--start-dir" || name == "--screen" || name == "--trace" ||
-           name == "--sounds" || name == "--level";
+           name == "--sounds" || name == "--level" || name == "--compare";
 }
 
 }  // namespace
@@ -132,6 +134,9 @@ std::string_view Usage()
            "                   game's own --level does\n"
            "  --trace FILE     write the state after every event as JSON lines to FILE\n"
            "                   (- for standard output; default: no trace)\n"
+           "  --compare OLD    compare the run with OLD, a trace written with --trace, and\n"
+           "                   print the first event that differs: its script line, its\n"
+           "                   tick and each value that differs (FX 120 -> 118)\n"
            "  --sounds FILE    write a line to FILE for every sound the game would start:\n"
            "                   the event's number in the trace and the sound's name\n"
            "                   (- for standard output; default: none)\n"
@@ -149,7 +154,8 @@ std::string_view Usage()
            "digit, or a virtual-key code of two or more digits (e.g. 13).\n"
            "\n"
            "Exit status: 0 when the script was played, 1 when a file could not be written,\n"
-           "2 for a malformed script or a bad option.\n";
+           "2 for a malformed script or a bad option. With --compare: 0 when the run\n"
+           "agrees with OLD, 1 when it differs, 2 when OLD cannot be read as a trace.\n";
 }
 
 }  // namespace ulvaren::replay
