@@ -3,7 +3,7 @@
 # pages, the documentation and licences) and the Debian package made of it.
 include(${PROJECT_SOURCE_DIR}/cmake/InstallDirs.cmake)
 
-foreach(tool ulvaren-sprite ulvaren-level ulvaren-replay)
+foreach(tool ulvaren-sprite ulvaren-level ulvaren-sound ulvaren-replay)
   if(TARGET ${tool})
     install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -13,7 +13,7 @@ endforeach()
 # page always packs to the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(ULVAREN_MAN_PAGES)
-foreach(page ulvaren.6 ulvaren-sprite.1 ulvaren-level.1 ulvaren-replay.1)
+foreach(page ulvaren.6 ulvaren-sprite.1 ulvaren-level.1 ulvaren-sound.1 ulvaren-replay.1)
   string(REGEX REPLACE "^.*\\.([0-9])$" "\\1" section ${page})
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
   set(packed ${PROJECT_BINARY_DIR}/man/${page}.gz)
@@ -48,7 +48,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "A silver-shot hunter in a red coat crosses the screens of three levels from\n"
   "left to right, jumping over pits and shooting the wolves, skeletons and\n"
   "bats that patrol the floors. Pixel art in a 256-colour palette. The level\n"
-  "maker's tools ulvaren-sprite, ulvaren-level and ulvaren-replay are included.")
+  "maker's tools ulvaren-sprite, ulvaren-level, ulvaren-sound and ulvaren-replay\n"
+  "are included.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/ulvaren/ulvaren")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

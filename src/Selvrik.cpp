@@ -5,11 +5,13 @@
 #include "app/GameSession.h"
 #include "app/Settings.h"
 #include "app/WindowIcon.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace ulvaren {
@@ -77,6 +79,14 @@ int main(int argc, char** argv)
             host->SetGameFolder(session->GameFolder()->string());
         }
         session->OnScreenshot = [&host] { host->ShowNotice("Screenshot saved"); };
+        // A machine without sound plays the game silent: one line says why,
+        // and no box stands in the player's way.
+        std::string noSound;
+        const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(noSound);
+        if (!audio) {
+            std::fprintf(stderr, "ulvaren: no sound: %s\n", noSound.c_str());
+        }
+        session->SetSound(settings.Mute, settings.Volume);
         TWindowWatch watch;
         do {
             // Each game gets a new form, with all state as at start-up.
@@ -85,7 +95,7 @@ int main(int argc, char** argv)
             Application.MainFormOnTaskBar = true;
             Form1 = &Application.CreateForm<TForm1>();
             Application.AddEventHook(watch);
-            session->Attach(Application, *Form1);
+            session->Attach(Application, *Form1, audio.get());
             Application.Run();
             Form1 = nullptr;
         } while (titleAgain && !watch.Closed);

@@ -5,7 +5,10 @@
 #include "GameProbe.h"
 #include "Script.h"
 #include "Trace.h"
+#include "app/SoundEvents.h"
+#include "app/SoundPlayer.h"
 #include "platform/Files.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebHost.h"
 
 #include <emscripten.h>
@@ -22,7 +25,8 @@ namespace {
 // Where the page's file system holds the bundled episode.
 constexpr const char* EpisodeFolder = "/game";
 
-void PlayOne(ulvaren::WebHost& host, const std::string& folder)
+// The mute key's choice holds from one game to the next.
+bool PlayOne(ulvaren::WebHost& host, ulvaren::WebAudio& audio, const std::string& folder, bool muted)
 {
     using namespace ulvaren;
     // The title picture is looked for in the folder the game starts in.
@@ -35,8 +39,13 @@ void PlayOne(ulvaren::WebHost& host, const std::string& folder)
     Application.Initialize();
     Application.MainFormOnTaskBar = true;
     Form1 = &Application.CreateForm<TForm1>();
+    TSoundPlayer sound(&audio, folder + "/", muted, [&Application](const std::string& text) { Application.Warn(text); });
+    Application.AddEventHook(sound);
+    TSoundWatch watch(*Form1, sound);
+    Application.AddEventHook(watch);
     Application.Run();
     Form1 = nullptr;
+    return sound.Muted();
 }
 
 // A replay script's input events; its picture requests have no place here.
@@ -154,9 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* ulvaren_state(ulvaren::WebHost* host)
 int main()
 {
     const std::unique_ptr<ulvaren::WebHost> host = ulvaren::WebHost::Create();
+    ulvaren::WebAudio audio;
     std::string folder = EpisodeFolder;
+    bool muted = false;
     for (;;) {
-        PlayOne(*host, folder);
+        muted = PlayOne(*host, audio, folder, muted);
         folder = host->WaitForStart();
     }
 }

@@ -45,7 +45,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 mkdir "$work/elsewhere"
-(cd "$work/elsewhere" && exec /usr/games/ulvaren) >"$work/game.log" 2>&1 &
+(cd "$work/elsewhere" && SDL_AUDIODRIVER=dummy exec /usr/games/ulvaren) >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1) || true
 [ -n "$window" ] || fail "no window named Ulvaren appeared: $(cat "$work/game.log")"
@@ -68,7 +68,7 @@ kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=
 
-for tool in ulvaren-sprite ulvaren-level ulvaren-replay; do
+for tool in ulvaren-sprite ulvaren-level ulvaren-sound ulvaren-replay; do
   "$tool" --help | head -n1
 done
 ulvaren-level check /usr/lib/games/ulvaren | tail -n1

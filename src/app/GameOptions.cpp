@@ -85,6 +85,8 @@ bool SetFlag(TGameCommand& command, std::string_view arg)
         command.Options.IntegerScale = true;
     } else if (arg == "--fullscreen") {
         command.Options.Fullscreen = true;
+    } else if (arg == "--mute") {
+        command.Options.Mute = true;
     } else if (arg == "--write-settings") {
         if (command.Action == TGameAction::Run) {
             command.Action = TGameAction::WriteSettings;
@@ -144,6 +146,7 @@ std::string_view GameUsage()
            "  --scale N         window of 320N x 200N pixels, N from 1 to 8 (default 2)\n"
            "  --integer-scale   full screen in whole multiples of 320x200, black around\n"
            "  --fullscreen      start in full screen (Alt+Enter switches back)\n"
+           "  --mute            start without sound (M mutes and unmutes while playing)\n"
            "  --level N         start the game at level N (files LEVELN.SF!, .STF, .ITM)\n"
            "  --record FILE     write the keys and ticks of the game to FILE, a script\n"
            "                    that ulvaren-replay plays back\n"

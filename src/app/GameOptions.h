@@ -16,6 +16,7 @@ struct TGameOptions {
     std::optional<int> Scale;         // the window's client area is 320 Scale x 200 Scale (2, or the settings')
     bool IntegerScale = false;        // full screen in whole multiples only
     bool Fullscreen = false;          // start in full screen
+    bool Mute = false;                // start with the sound off
     std::optional<std::uint8_t> Level;  // the level a game starts at (1 when absent)
     std::optional<std::string> Record;  // script written while playing
     std::optional<std::string> Play;    // script played back in the window

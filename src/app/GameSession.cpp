@@ -76,7 +76,7 @@ TGameSession::TGameSession(const TGameOptions& options, std::filesystem::path sc
     }
 }
 
-void TGameSession::Attach(TApplication& application, TForm1& form)
+void TGameSession::Attach(TApplication& application, TForm1& form, IAudio* audio)
 {
     if (FOptions.Level) {
         form.SetStartLevel(*FOptions.Level);
@@ -87,6 +87,20 @@ void TGameSession::Attach(TApplication& application, TForm1& form)
         [&form]() -> const TBitmap* { return TForm1Probe{form}.FBuf().get(); }, FScreenshotFolder, FOut, FErrors);
     FScreenshot->OnSaved = OnScreenshot;
     application.AddEventHook(*FScreenshot);
+    if (audio != nullptr) {
+        // The sounds are read once; each game gets a watch of its own form.
+        if (!FSound) {
+            audio->SetVolume(FVolume);
+            FSound = std::make_unique<TSoundPlayer>(audio, ExtractFilePath(application.ExeName()),
+                                                    FMuted || FOptions.Mute,
+                                                    [&application](const std::string& text) { application.Warn(text); });
+        }
+        // Before a playback's hook, so the mute key works while a playback
+        // holds the keyboard.
+        application.AddEventHook(*FSound);
+        FSoundWatch = std::make_unique<TSoundWatch>(form, *FSound);
+        application.AddEventHook(*FSoundWatch);
+    }
     if (FPlayback) {
         application.AddEventHook(*FPlayback);
     }

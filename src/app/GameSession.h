@@ -9,6 +9,8 @@
 #include "app/ScreenshotKey.h"
 #include "app/ScriptPlayback.h"
 #include "app/ScriptRecorder.h"
+#include "app/SoundEvents.h"
+#include "app/SoundPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -34,8 +36,18 @@ public:
     // own. The host must stand the game there before Attach.
     [[nodiscard]] const std::optional<std::filesystem::path>& GameFolder() const { return FGameFolder; }
 
-    // The session must outlive the application's event loop.
-    void Attach(TApplication& application, TForm1& form);
+
+    // The session must outlive the application's event loop. audio may be
+    // null: no sound, and the game is the same.
+    void Attach(TApplication& application, TForm1& form, IAudio* audio = nullptr);
+
+    // The sound's start: muted or not, and its volume from 0 to 100. The
+    // mute key's choice then holds from one game to the next.
+    void SetSound(bool muted, int volume)
+    {
+        FMuted = muted;
+        FVolume = volume;
+    }
 
     // Told after each screenshot saved.
     std::function<void()> OnScreenshot;
@@ -49,6 +61,10 @@ private:
     std::unique_ptr<TScriptRecorder> FRecorder;
     std::unique_ptr<TScriptPlayback> FPlayback;
     std::unique_ptr<TScreenshotKey> FScreenshot;
+    std::unique_ptr<TSoundPlayer> FSound;
+    std::unique_ptr<TSoundWatch> FSoundWatch;
+    bool FMuted = false;
+    int FVolume = 100;
 };
 
 }  // namespace ulvaren

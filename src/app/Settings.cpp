@@ -82,6 +82,10 @@ const TRow Rows[] = {
         {"pad", "screenshot", "Save the picture.", TPadField{TAction::Screenshot}},
         {"pad", "dead_zone", "How far the left stick must be pushed to walk, from 0 to 32767.",
          TNumberField{[](TSettings& s) -> int& { return s.Controls.DeadZone; }, 0, 32767}},
+        {"sound", "volume", "How loud the sounds are, from 0 (silent) to 100.",
+         TNumberField{[](TSettings& s) -> int& { return s.Volume; }, 0, 100}},
+        {"sound", "mute", "Start with the sound off (true or false); M turns it on and off.",
+         TFlagField{[](TSettings& s) -> bool& { return s.Mute; }}},
         {"game", "end",
          "What follows the end of a game (\"Game Over\", the last level, or the quit\nkey): quit ends the "
          "program, title shows the title screen again.",
@@ -434,6 +438,7 @@ void ApplyOptions(TSettings& settings, const TGameOptions& options)
     }
     settings.Window.IntegerScale = settings.Window.IntegerScale || options.IntegerScale;
     settings.Window.Fullscreen = settings.Window.Fullscreen || options.Fullscreen;
+    settings.Mute = settings.Mute || options.Mute;
 }
 
 }  // namespace ulvaren

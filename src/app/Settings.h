@@ -31,6 +31,8 @@ struct TSettings {
     TWindowSettings Window;
     TControls Controls = DefaultControls();
     TEndOfGame EndOfGame = TEndOfGame::Quit;
+    int Volume = 100;   // the sounds' loudness, 0 to 100
+    bool Mute = false;  // start with the sound off
 };
 
 // $XDG_CONFIG_HOME/ulvaren/settings.ini, or ~/.config/ulvaren/settings.ini

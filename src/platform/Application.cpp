@@ -48,6 +48,13 @@ void TApplication::Delivered(TFormEventKind kind, uint16_t key, TShiftState shif
     }
 }
 
+void TApplication::Handled(TFormEventKind kind)
+{
+    for (IEventHook* hook : FHooks) {
+        hook->Handled(kind);
+    }
+}
+
 void TApplication::WindowClosed()
 {
     if (!FClosed) {
@@ -70,6 +77,9 @@ void TApplication::DestroyMainForm()
 
 void TApplication::ShowMessagePos(const std::string& text, int /*x*/, int /*y*/)
 {
+    for (IEventHook* hook : FHooks) {
+        hook->MessageShowing();
+    }
     FHost.ShowMessage(text);
 }
 

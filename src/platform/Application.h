@@ -88,6 +88,7 @@ public:
     [[nodiscard]] bool AdmitPaint();
     [[nodiscard]] bool TakeTick(TForm& form, TTimer& timer);
     void Delivered(TFormEventKind kind, uint16_t key, TShiftState shift);
+    void Handled(TFormEventKind kind);
     // For the backend: the player closed the window. The hooks are told once,
     // then the application ends.
     void WindowClosed();

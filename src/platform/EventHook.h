@@ -34,6 +34,12 @@ public:
     // Every event, just before the form's handler gets it: what the game sees.
     // key and shift belong to key events; a key-up carries no shift state.
     virtual void Delivered(TFormEventKind /*kind*/, uint16_t /*key*/, TShiftState /*shift*/) {}
+    // The form's handler of a delivered event has returned (or failed): the
+    // state it left is there to be read.
+    virtual void Handled(TFormEventKind /*kind*/) {}
+    // One of the game's message boxes is about to open; the handler that
+    // shows it goes on only once it is closed.
+    virtual void MessageShowing() {}
     // The player closed the window; nothing reaches the form after this.
     virtual void WindowClosed() {}
 };

@@ -109,6 +109,7 @@ void TForm::DeliverPaint()
     if (OnPaint) {
         FApplication.Dispatch([this] { OnPaint(*this); });
     }
+    FApplication.Handled(TFormEventKind::Paint);
 }
 
 void TForm::DeliverKeyDown(uint16_t& key, TShiftState shift)
@@ -117,6 +118,7 @@ void TForm::DeliverKeyDown(uint16_t& key, TShiftState shift)
     if (OnKeyDown) {
         FApplication.Dispatch([this, &key, shift] { OnKeyDown(*this, key, shift); });
     }
+    FApplication.Handled(TFormEventKind::KeyDown);
 }
 
 void TForm::DeliverKeyUp(uint16_t& key, TShiftState shift)
@@ -125,6 +127,7 @@ void TForm::DeliverKeyUp(uint16_t& key, TShiftState shift)
     if (OnKeyUp) {
         FApplication.Dispatch([this, &key, shift] { OnKeyUp(*this, key, shift); });
     }
+    FApplication.Handled(TFormEventKind::KeyUp);
 }
 
 void TForm::DeliverTimer(TTimer& timer)
@@ -132,6 +135,7 @@ void TForm::DeliverTimer(TTimer& timer)
     if (timer.Enabled() && timer.OnTimer) {
         FApplication.Delivered(TFormEventKind::Tick, 0, {});
         FApplication.Dispatch([&timer] { timer.OnTimer(timer); });
+        FApplication.Handled(TFormEventKind::Tick);
     }
 }
 

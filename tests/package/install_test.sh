@@ -28,10 +28,11 @@ expected=(
   "lib/games/ulvaren/LEVEL1.SF!" "lib/games/ulvaren/LEVEL1.STF" "lib/games/ulvaren/LEVEL1.ITM"
   "lib/games/ulvaren/SPRITES.NEW/hero01.IMG" "lib/games/ulvaren/SPRITES.NEW/hero03kM.IMG"
   "games/ulvaren"
-  "bin/ulvaren-sprite" "bin/ulvaren-level" "bin/ulvaren-replay"
+  "lib/games/ulvaren/SOUNDS/JUMP.WAV" "lib/games/ulvaren/SOUNDS/TITLE.WAV"
+  "bin/ulvaren-sprite" "bin/ulvaren-level" "bin/ulvaren-sound" "bin/ulvaren-replay"
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/man/man6/ulvaren.6.gz" "share/man/man1/ulvaren-sprite.1.gz"
-  "share/man/man1/ulvaren-level.1.gz" "share/man/man1/ulvaren-replay.1.gz"
+  "share/man/man1/ulvaren-level.1.gz" "share/man/man1/ulvaren-sound.1.gz" "share/man/man1/ulvaren-replay.1.gz"
   "share/doc/ulvaren/README.md" "share/doc/ulvaren/LICENSE" "share/doc/ulvaren/LICENSE.data"
   "share/doc/ulvaren/docs/level-making.md" "share/doc/ulvaren/docs/file-formats.md"
   "share/doc/ulvaren/docs/recording.md" "share/doc/ulvaren/docs/developing.md"
@@ -49,19 +50,20 @@ done
 while IFS= read -r file; do
   case ${file#"$usr"/} in
     lib/games/ulvaren/*|games/ulvaren|share/applications/$id.desktop|share/metainfo/$id.metainfo.xml) ;;
-    bin/ulvaren-sprite|bin/ulvaren-level|bin/ulvaren-replay) ;;
+    bin/ulvaren-sprite|bin/ulvaren-level|bin/ulvaren-sound|bin/ulvaren-replay) ;;
     share/icons/hicolor/*/apps/$id.png|share/man/man[16]/ulvaren*.gz|share/doc/ulvaren/*) ;;
     *) fail "unexpected file ${file#"$root"}" ;;
   esac
 done < <(find "$root" -type f -o -type l)
 
-for program in "$game/ulvaren" "$usr/bin/ulvaren-sprite" "$usr/bin/ulvaren-level" "$usr/bin/ulvaren-replay"; do
+for program in "$game/ulvaren" "$usr/bin/ulvaren-sprite" "$usr/bin/ulvaren-level" "$usr/bin/ulvaren-sound" \
+  "$usr/bin/ulvaren-replay"; do
   [ -x "$program" ] || fail "${program#"$root"} is not executable"
   if readelf -S --wide "$program" 2>/dev/null | grep -Eq ' \.(symtab|debug_info) '; then
     fail "${program#"$root"} is not stripped"
   fi
 done
-for tool in ulvaren-sprite ulvaren-level ulvaren-replay; do
+for tool in ulvaren-sprite ulvaren-level ulvaren-sound ulvaren-replay; do
   "$usr/bin/$tool" --help 2>&1 | grep -qi usage || fail "$tool --help shows no usage"
 done
 

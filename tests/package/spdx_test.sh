@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Every source file names its licence in its first lines: the code MIT, the
-# episode's sheets and levels CC-BY-4.0. A file without it could not be
+# episode's sheets, levels and sounds CC-BY-4.0. A file without it could not be
 # redistributed with the rest. Prints each file that lacks its line.
 # Usage: spdx_test.sh SOURCE_DIR
 set -u
@@ -21,7 +21,7 @@ check() {
 mapfile -t code < <(find src tools tests cmake data .ci -type f \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.cmake' -o -name 'CMakeLists.txt' -o -name '*.sh' -o -name '*.sh.in' \) \
   2>/dev/null | sort)
-mapfile -t art < <(find data -type f \( -name '*.sheet' -o -name '*.lvl' \) | sort)
+mapfile -t art < <(find data -type f \( -name '*.sheet' -o -name '*.lvl' -o -name '*.snd' \) | sort)
 check MIT CMakeLists.txt .ci/run "${code[@]}"
 check CC-BY-4.0 "${art[@]}"
 if [ "$missing" -ne 0 ]; then

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "LevelCommands.h"
+#include "SoundCommands.h"
 #include "SpriteCommands.h"
 
 #include <sstream>
@@ -30,6 +31,14 @@ inline ToolRun RunLevel(const std::vector<std::string>& args)
     std::ostringstream out;
     std::ostringstream err;
     const int status = tools::RunLevelTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+inline ToolRun RunSound(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = tools::RunSoundTool(args, out, err);
     return {status, out.str(), err.str()};
 }
 

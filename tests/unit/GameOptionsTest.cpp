@@ -24,18 +24,20 @@ TEST(GameOptions, NoArgumentsKeepEveryDefault)
     EXPECT_FALSE(command.Options.Level);
     EXPECT_FALSE(command.Options.Record);
     EXPECT_FALSE(command.Options.Play);
+    EXPECT_FALSE(command.Options.Mute);
 }
 
 TEST(GameOptions, ValuesInBothSpellings)
 {
     const TGameCommand command =
-        Parse({"--scale", "3", "--level=12", "--record", "run.rep", "--integer-scale", "--fullscreen"});
+        Parse({"--scale", "3", "--level=12", "--record", "run.rep", "--integer-scale", "--fullscreen", "--mute"});
     ASSERT_EQ(command.Action, TGameAction::Run) << command.Error;
     EXPECT_EQ(command.Options.Scale, 3);
     EXPECT_EQ(command.Options.Level, 12);
     EXPECT_EQ(command.Options.Record, "run.rep");
     EXPECT_TRUE(command.Options.IntegerScale);
     EXPECT_TRUE(command.Options.Fullscreen);
+    EXPECT_TRUE(command.Options.Mute);
     EXPECT_EQ(Parse({"--play=a b.rep"}).Options.Play, "a b.rep");
     EXPECT_EQ(Parse({"--game-dir", "my level"}).Options.GameDir, "my level");
 }

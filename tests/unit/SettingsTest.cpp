@@ -67,6 +67,8 @@ TEST(Settings, DefaultsAreTheGameAsItAlwaysWas)
     EXPECT_FALSE(settings.Window.Fullscreen);
     EXPECT_EQ(settings.EndOfGame, TEndOfGame::Quit);
     EXPECT_EQ(PadMapOf(settings.Controls), DefaultPadMap());
+    EXPECT_EQ(settings.Volume, 100);
+    EXPECT_FALSE(settings.Mute);
 }
 
 TEST_F(SettingsFolder, NoFileGivesTheDefaultsSilently)
@@ -90,6 +92,9 @@ TEST_F(SettingsFolder, AFileSetsWhatItNames)
                                                   "[pad]\n"
                                                   "jump = y\n"
                                                   "dead_zone = 12000\n"
+                                                  "[sound]\n"
+                                                  "volume = 40\n"
+                                                  "mute = true\n"
                                                   "[game]\n"
                                                   "end = title\n"),
                                             errors);
@@ -103,6 +108,8 @@ TEST_F(SettingsFolder, AFileSetsWhatItNames)
     EXPECT_EQ(settings.Controls.PadOf(TAction::Jump), std::vector<TPadControl>{TPadControl::North});
     EXPECT_EQ(settings.Controls.DeadZone, 12000);
     EXPECT_EQ(settings.EndOfGame, TEndOfGame::Title);
+    EXPECT_EQ(settings.Volume, 40);
+    EXPECT_TRUE(settings.Mute);
     // What the file leaves out keeps its default.
     EXPECT_EQ(settings.Controls.KeysOf(TAction::Left), std::vector<TKeyChord>{{vk::Left}});
 }
@@ -120,6 +127,7 @@ TEST_F(SettingsFolder, EachFaultIsOneLineNamingFileLineAndKeyAndTheDefaultIsUsed
         {"[keys]\n\njump = Spce\n", ":3: [keys] jump: \"Spce\" is not the name of a key; the default is used"},
         {"[pad]\nshoot = z\n", ":2: [pad] shoot: \"z\" is not the name of a pad button"},
         {"[game]\nend = later\n", ":2: [game] end: \"later\" is neither quit nor title"},
+        {"[sound]\nvolume = 101\n", ":2: [sound] volume: \"101\" is not a whole number from 0 to 100"},
         {"[window]\nzoom = 2\n", ":2: [window] zoom: no such setting; passed over"},
         {"scale = 2\n", ":1: [] scale: no such setting"},
         {"[window]\nscale\n", ":2: \"scale\": not a line of the form key = value"},
@@ -198,7 +206,7 @@ TEST_F(SettingsFolder, WrittenSettingsReadBackTheSameWithEveryKeyCommented)
         }
         before = line;
     }
-    EXPECT_EQ(keys, 23);
+    EXPECT_EQ(keys, 25);
     // Nothing of the temporary file is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 }
@@ -228,7 +236,9 @@ TEST(Settings, TheCommandLineOverridesTheFile)
     options.Scale = 1;
     options.Fullscreen = true;
     options.IntegerScale = true;
+    options.Mute = true;
     ApplyOptions(settings, options);
+    EXPECT_TRUE(settings.Mute);
     EXPECT_EQ(settings.Window.Scale, 1);
     EXPECT_TRUE(settings.Window.Fullscreen);
     EXPECT_TRUE(settings.Window.IntegerScale);

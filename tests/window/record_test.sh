@@ -27,6 +27,7 @@ game="$work/game"
 mkdir -p "$game" "$work/pictures"
 cp -r "$episode"/LEVEL* "$episode/SPRITES.NEW" "$ulvaren" "$game/" || fail "cannot copy the episode"
 cp "$episode/VORNACK.PIC" "$game/" 2>/dev/null
+cp -r "$episode/SOUNDS" "$game/" 2>/dev/null
 export XDG_PICTURES_DIR="$work/pictures"
 
 # Starts the game in its folder with the given options.

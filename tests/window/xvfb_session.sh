@@ -4,6 +4,9 @@
 # After sourcing, start_xvfb WIDTH HEIGHT starts the server on a display
 # number it picks itself and exports DISPLAY.
 work=$(mktemp -d)
+# A sound device that is always there and never heard; the sound test picks
+# its own.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The player's own settings file has no say in a test: the game runs as it
 # does without one, unless a test writes one here.
 export XDG_CONFIG_HOME="$work/config"

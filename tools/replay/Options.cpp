@@ -58,6 +58,8 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
         options.Trace = std::string(value);
     } else if (name == "--compare") {
         options.Compare = std::string(value);
+    } else if (name == "--sounds") {
+        options.Sounds = std::string(value);
     } else if (name == "--level") {
         ParseLevel(options, value);
     } else {
@@ -68,7 +70,7 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
 bool TakesValue(std::string_view name)
 {
     return name == "--game-dir" || name == "--start-dir" || name == "--screen" || name == "--trace" ||
-           name == "--level" || name == "--compare";
+           name == "--sounds" || name == "--level" || name == "--compare";
 }
 
 }  // namespace
@@ -135,6 +137,9 @@ std::string_view Usage()
            "  --compare OLD    compare the run with OLD, a trace written with --trace, and\n"
            "                   print the first event that differs: its script line, its\n"
            "                   tick and each value that differs (FX 120 -> 118)\n"
+           "  --sounds FILE    write a line to FILE for every sound the game would start:\n"
+           "                   the event's number in the trace and the sound's name\n"
+           "                   (- for standard output; default: none)\n"
            "  --help           this text\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"

@@ -19,6 +19,7 @@ struct TReplayOptions {
     std::uint8_t Level = 1;          // the level a game starts at
     std::optional<std::string> Trace;  // "-": standard output
     std::optional<std::string> Compare;  // an earlier trace to compare the run with
+    std::optional<std::string> Sounds;  // the sound log; "-": standard output
     std::string Script;              // "-": standard input
     bool Help = false;
 };

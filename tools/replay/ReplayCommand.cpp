@@ -127,6 +127,19 @@ int Play(const TReplayOptions& options, TConsole console)
         }
     }
 
+    std::ofstream soundFile;
+    if (options.Sounds) {
+        if (*options.Sounds == "-") {
+            settings.SoundLog = &console.Out;
+        } else {
+            soundFile.open(*options.Sounds, std::ios::binary | std::ios::trunc);
+            if (!soundFile) {
+                throw EUsageError("cannot write the sound log \"" + Printable(*options.Sounds) + "\"");
+            }
+            settings.SoundLog = &soundFile;
+        }
+    }
+
     {
         TReplayRunner runner(settings, trace);
         runner.Start();
@@ -147,6 +160,10 @@ int Play(const TReplayOptions& options, TConsole console)
     }
     if (trace != nullptr && !trace->flush()) {
         console.Err << Program << "the trace \"" << *options.Trace << "\" could not be written in full\n";
+        return 1;
+    }
+    if (settings.SoundLog != nullptr && !settings.SoundLog->flush()) {
+        console.Err << Program << "the sound log \"" << *options.Sounds << "\" could not be written in full\n";
         return 1;
     }
     return 0;

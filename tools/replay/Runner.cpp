@@ -52,6 +52,10 @@ void TReplayRunner::Start()
     FApp->MainFormOnTaskBar = true;
     FForm = &FApp->CreateForm<TForm1>();
     FForm->SetStartLevel(FSettings.StartLevel);
+    if (FSettings.SoundLog != nullptr) {
+        FSoundWatch = std::make_unique<TSoundWatch>(*FForm, FSounds);
+        FApp->AddEventHook(*FSoundWatch);
+    }
     FHost->Show();
     FStarted = true;
     Event("create", 0, false);
@@ -130,9 +134,21 @@ void TReplayRunner::Event(std::string_view name, int line, bool skipped)
     if (FTrace != nullptr) {
         WriteTrace(name, line, skipped, ended);
     }
+    WriteSounds();
     FHost->Messages().clear();
     FErrors.clear();
     FErrorBoxes.clear();
+}
+
+void TReplayRunner::WriteSounds()
+{
+    if (FSettings.SoundLog == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < FSounds.Pending.Count; ++i) {
+        *FSettings.SoundLog << FEvents << ' ' << SoundName(FSounds.Pending.Items[i]) << '\n';
+    }
+    FSounds.Pending.Count = 0;
 }
 
 void TReplayRunner::CollectBoxes()

@@ -6,6 +6,7 @@
 
 #include "GameMain.h"
 #include "GameProbe.h"
+#include "app/SoundEvents.h"
 #include "Script.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -28,6 +29,9 @@ struct TRunnerSettings {
     // when empty (the game changes the current directory as it plays).
     std::filesystem::path OutputDir;
     bool WithText = true;  // draw text (needs the system's fonts)
+    // When set: a line for every sound the game starts, "EVENT NAME", EVENT
+    // numbered as in the trace.
+    std::ostream* SoundLog = nullptr;
 };
 
 class TReplayRunner {
@@ -82,6 +86,22 @@ private:
     std::vector<std::string> FBoxes;
     std::string FLine;
     std::string FState;
+
+    // The sounds started by the running event, written with its number.
+    class TSoundLog : public ISoundSink {
+    public:
+        void Play(TSound sound) override { Pending.Add(sound); }
+        void Loop(TSound sound, bool on) override
+        {
+            if (on) {
+                Pending.Add(sound);
+            }
+        }
+        TSoundList Pending;
+    };
+    TSoundLog FSounds;
+    std::unique_ptr<TSoundWatch> FSoundWatch;
+    void WriteSounds();
 };
 
 }  // namespace ulvaren::replay

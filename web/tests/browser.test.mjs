@@ -129,6 +129,27 @@ test('the bundled episode plays through to its end in the browser', async () => 
   await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
 });
 
+test('the page\'s audio graph plays the start and the jump, and M mutes', async () => {
+  await waitFor('the title', (s) => s && s.FState === 'gsTitle');
+  const names = () => page.evaluate(() => window.ulvarenSound.played().map((p) => p.name));
+  await tap('Enter');
+  await waitFor('play', (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
+  await page.waitForFunction(() => window.ulvarenSound.played().some((p) => p.name === 'start'), null,
+    { timeout: 5000 });
+  assert.ok(!(await names()).includes('jump'), 'a jump sound before the jump');
+  await tap('ArrowUp');
+  await page.waitForFunction(() => window.ulvarenSound.played().some((p) => p.name === 'jump'), null,
+    { timeout: 5000 });
+  await tap('m');
+  assert.equal(await page.evaluate(() => window.ulvarenSound.muted()), true);
+  await tap('m');
+  assert.equal(await page.evaluate(() => window.ulvarenSound.muted()), false);
+  await tap('Escape');
+  await waitFor('the end of the game', (s) => s === null);
+  await page.click('#again');
+  await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
+});
+
 test('Enter starts the game, Right moves the hero, Escape ends the game', async () => {
   await tap('Enter');
   const started = await waitFor('play', (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
