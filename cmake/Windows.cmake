@@ -32,6 +32,8 @@ foreach(source IN LISTS EPISODE_SOURCES)
 endforeach()
 add_custom_target(ulvaren_data ALL DEPENDS ${EPISODE_FILES})
 
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsPackaging.cmake)
+
 include(CTest)
 if(BUILD_TESTING)
   add_subdirectory(tests)

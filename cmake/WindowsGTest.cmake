@@ -19,7 +19,8 @@ endforeach()
 # named pipes and device files in the file system; PNG files read back (no
 # libpng: PNG is only written); a POSIX shell to run the runner through; and
 # paths compared as the system spells them, where the game reports the name
-# it opened with forward slashes.
+# it opened with forward slashes; and text beyond the title's letters, which
+# are all the captured text holds.
 set(ULVAREN_WINDOWS_SKIPPED_TESTS
   StuffList.DamagedFileIsReportedAndEveryOtherSlotLoads
   ScreenProgression.LevelFileThatCannotBeReadEndsTheGame
@@ -34,7 +35,8 @@ set(ULVAREN_WINDOWS_SKIPPED_TESTS
   ImageFile.BitmapsAreWrittenAsRedGreenBlue
   ImageFile.DamagedFilesAreRefusedNamingTheFile
   ReplayExecutable.PlaysAFileAndRefusesABadLine
-  ReplayExecutable.AMissingFontIsNamedOnce)
+  ReplayExecutable.AMissingFontIsNamedOnce
+  Overlay.DimsThePictureAndWritesItsText)
 
 function(gtest_discover_tests target)
   set(filter "")

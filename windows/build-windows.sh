@@ -38,11 +38,15 @@ else
   mv "$episode.new" "$episode"
 fi
 
+# The desktop's optimisation, without debug information: smaller programs,
+# a quicker build.
 cmake --toolchain "$root/cmake/mingw-w64.cmake" -S "$root" -B "$win" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DULVAREN_WERROR="${ULVAREN_WERROR:-OFF}" -DULVAREN_GLYPHS="$win/gen/GeneratedTextMasks.inc" \
   -DULVAREN_EPISODE="$episode" -DULVAREN_NATIVE_BUILD="$native" >/dev/null
 cmake --build "$win" -j2
 if [[ ${1:-} == package ]]; then
   (cd "$win" && cpack -G "ZIP;NSIS" >/dev/null)
+  ls "$win"/ulvaren-*-windows-x64.zip "$win"/ulvaren-*-windows-x64.exe
 fi
 echo "windows: ${win}/bin"

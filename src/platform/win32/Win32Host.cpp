@@ -116,6 +116,13 @@ std::unique_ptr<Win32Host> Win32Host::Create(const TWindowSettings& settings)
     return std::make_unique<Win32Host>(std::move(impl));
 }
 
+Win32Host::Impl::~Impl()
+{
+    if (Window) {
+        SetWindowLongPtrW(Window.get(), GWLP_USERDATA, 0);
+    }
+}
+
 Win32Host::Win32Host(std::unique_ptr<Impl> impl) : FImpl(std::move(impl)) {}
 
 Win32Host::~Win32Host() = default;

@@ -85,6 +85,12 @@ private:
 };
 
 struct Win32Host::Impl {
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    // The window stops calling back into what is being destroyed.
+    ~Impl();
+
     HINSTANCE Instance = nullptr;
     std::unique_ptr<ITextRenderer> Text;
     WindowPtr Window;

@@ -22,9 +22,11 @@ constexpr uint16_t VkF4 = vk::F1 + 3;
 constexpr DWORD PadPollMs = 8;
 constexpr DWORD PadLookMs = 1000;
 
+// Alt as the message itself tells it: the system's record of the key can
+// still hold an Alt whose release went to another window.
 TShiftState CurrentShift(bool alt)
 {
-    return TShiftState{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, alt || GetKeyState(VK_MENU) < 0};
+    return TShiftState{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, alt};
 }
 
 // The system's timer resolution at a millisecond, while it lives.

@@ -79,6 +79,11 @@ int main(int argc, char** argv)
     using namespace ulvaren;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const TGameCommand command = ParseGameOptions(args);
+    if (command.Action == TGameAction::WriteSettings) {
+        // The settings file and its key bindings are the desktop build's.
+        Tell("ulvaren: this build keeps no settings file\n", true);
+        return 2;
+    }
     if (command.Action != TGameAction::Run) {
         const TGameReply reply = ReplyTo(command);
         Tell(reply.Text, reply.ToStderr);
@@ -95,7 +100,7 @@ int main(int argc, char** argv)
     try {
         const TGameOptions& options = command.Options;
         const std::unique_ptr<Win32Host> host =
-            Win32Host::Create(TWindowSettings{options.Scale, options.IntegerScale, options.Fullscreen});
+            Win32Host::Create(TWindowSettings{options.Scale.value_or(2), options.IntegerScale, options.Fullscreen});
         TApplication Application(*host);
         Application.Initialize();
         Application.MainFormOnTaskBar = true;
