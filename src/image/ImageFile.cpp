@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Binary PPM by hand, PNG through libpng's simplified interface, which keeps
-// libpng's long jumps inside the library.
+// libpng's long jumps inside the library, or written by hand without it.
 #include "ImageFile.h"
 
 #include "platform/Bitmap.h"
 
-#ifndef ULVAREN_NO_PNG
+#ifdef ULVAREN_NO_PNG
+#include "PngStore.h"
+#else
 #include <png.h>
 #endif
 
@@ -78,10 +80,20 @@ void WritePpm(const std::string& fileName, const TRgbImage& image)
 }
 
 #ifdef ULVAREN_NO_PNG
-// Builds without libpng (the browser's) still write and read PPM.
-[[noreturn]] void WritePng(const std::string& fileName, const TRgbImage& /*image*/)
+// Builds without libpng (the browser's, Windows') write PNG uncompressed and
+// read only PPM.
+void WritePng(const std::string& fileName, const TRgbImage& image)
 {
-    Fail(fileName, "PNG is not available in this build; use .ppm");
+    const std::vector<uint8_t> bytes = StoredPng(image);
+    FilePtr file(std::fopen(fileName.c_str(), "wb"));
+    if (!file) {
+        Fail(fileName, "cannot be written: " + SystemFault());
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+        Fail(fileName, "cannot be written: " + SystemFault());
+    }
 }
 #else
 void WritePng(const std::string& fileName, const TRgbImage& image)

@@ -24,6 +24,14 @@ namespace {
 
 constexpr const char* NotRegular = "It is not a regular file.";
 
+#ifdef _WIN32
+// Read as bytes, never as text with its line ends changed; nothing on this
+// system waits for a writer when opened.
+constexpr int ReadFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 std::string NormaliseSeparators(const std::string& text)
 {
     std::string out;
@@ -191,7 +199,7 @@ TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw EFOpenError(path, NotRegular);
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), ReadFlags);
     if (fd < 0) {
         throw EFOpenError(path, std::strerror(errno));
     }

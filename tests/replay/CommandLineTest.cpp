@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace ulvaren::test {
 namespace {
@@ -131,7 +133,11 @@ TEST(ReplayCommandLine, PictureThatCannotBeWrittenStopsWithStatusOne)
 
 int ExitStatus(int systemResult)
 {
+#ifdef _WIN32
+    return systemResult;  // the program's own exit code
+#else
     return WIFEXITED(systemResult) ? WEXITSTATUS(systemResult) : -1;
+#endif
 }
 
 std::string Quote(const fs::path& path)

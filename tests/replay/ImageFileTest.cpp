@@ -3,8 +3,11 @@
 // unwritable files are refused with the file's name.
 #include "GameHarness.h"
 #include "ImageFile.h"
+#include "PngStore.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace ulvaren::test {
 namespace {
@@ -47,6 +50,23 @@ TEST(ImageFile, WrittenPicturesReadBackTheSame)
         EXPECT_EQ(back.Height, 11) << c.Name;
         EXPECT_EQ(back.Pixels, image.Pixels) << c.Name;
         EXPECT_EQ(back.Alpha, c.AlphaKept ? image.Alpha : std::vector<uint8_t>{}) << c.Name;
+    }
+}
+
+// The uncompressed writer of builds without libpng, checked by libpng itself:
+// a picture in one stored block, and one that needs several.
+TEST(ImageFile, StoredPngReadsBackThroughLibpng)
+{
+    TempDir dir;
+    for (const auto& [width, height, withAlpha] : {std::tuple{1, 1, false}, std::tuple{200, 120, true}}) {
+        const TRgbImage image = Gradient(width, height, withAlpha);
+        const std::vector<uint8_t> bytes = StoredPng(image);
+        const std::string file = dir.Write("stored.png", bytes).string();
+        const TRgbImage back = ReadImage(file);
+        EXPECT_EQ(back.Width, width);
+        EXPECT_EQ(back.Height, height);
+        EXPECT_EQ(back.Pixels, image.Pixels) << width;
+        EXPECT_EQ(back.Alpha, image.Alpha) << width;
     }
 }
 

@@ -8,11 +8,13 @@
 #include <random>
 #include <stdexcept>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace ulvaren::test {
 
@@ -66,6 +68,11 @@ NotAFileAt::NotAFileAt(const TempDir& dir, const std::string& relative, NotAFile
     case NotAFile::Folder:
         fs::create_directory(target);
         break;
+#ifdef _WIN32
+    case NotAFile::Pipe:
+    case NotAFile::Device:
+        throw std::runtime_error("no named pipes or device files in this file system");
+#else
     case NotAFile::Pipe:
         if (::mkfifo(target.c_str(), 0644) != 0) {
             throw std::runtime_error("cannot make a named pipe");
@@ -78,6 +85,7 @@ NotAFileAt::NotAFileAt(const TempDir& dir, const std::string& relative, NotAFile
     case NotAFile::Device:
         fs::create_symlink("/dev/zero", target);
         break;
+#endif
     case NotAFile::Unreadable:
         dir.Write(relative, waiting);
         fs::permissions(target, fs::perms::none);
@@ -93,12 +101,18 @@ NotAFileAt::NotAFileAt(const TempDir& dir, const std::string& relative, NotAFile
 
 NotAFileAt::~NotAFileAt()
 {
+#ifndef _WIN32
     if (FPipe >= 0) {
         ::close(FPipe);
     }
+#endif
 }
 
+#ifdef _WIN32
+bool RunsAsRoot() { return false; }
+#else
 bool RunsAsRoot() { return ::geteuid() == 0; }
+#endif
 
 std::string RunAsAnotherUser(const std::function<std::string()>& work)
 {

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows build: cross-built with MinGW-w64 and tested under Wine. Its
+# unit, replay and window tests run through ctest (the window on Xvfb); the
+# Windows replay runner's trace of the episode's solution must equal the
+# desktop's byte for byte; and the packages are made.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+start=$SECONDS
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y --no-install-recommends g++-mingw-w64-x86-64 wine64 nsis xvfb xdotool imagemagick \
+  libgtest-dev >/dev/null
+echo "windows: packages took $((SECONDS - start)) s"
+
+# A Wine prefix of the job's own, made while the programs build; without
+# Mono and Gecko, which nothing here needs and which would be fetched.
+mkdir -p build-win
+export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot -i >/dev/null 2>&1 &
+wineboot_pid=$!
+
+step=$SECONDS
+NATIVE_BUILD=build WIN_BUILD=build-win ULVAREN_WERROR=ON windows/build-windows.sh package
+echo "windows: built in $((SECONDS - step)) s"
+wait "$wineboot_pid"
+
+step=$SECONDS
+ctest --test-dir build-win --output-on-failure -j2
+echo "windows: tests took $((SECONDS - step)) s"
+
+# The same script through the desktop's runner and the Windows one: the same
+# trace, the extended-precision sums of the jump and the death included.
+same_trace() {  # NAME SCRIPT
+  build/bin/ulvaren-replay --game-dir build/bin --trace "build-win/$1.linux.trace" "$2" 2>/dev/null
+  wine build-win/bin/ulvaren-replay.exe --game-dir build-win/bin --trace "build-win/$1.windows.trace" "$2" 2>/dev/null
+  cmp "build-win/$1.linux.trace" "build-win/$1.windows.trace"
+  echo "windows: $1: the Windows trace equals the desktop's ($(wc -l <"build-win/$1.windows.trace") lines)"
+}
+step=$SECONDS
+same_trace solution data/solution.rep
+printf 'tick 3\ndown Enter\ntick 1\nup Enter\ntick 2\ndown Right\ntick 100\ndown Up\ntick 1\nup Up\ntick 300\n' \
+  >build-win/death.rep
+same_trace death build-win/death.rep
+grep -q '"msgs":\["Game Over"\]' build-win/death.windows.trace
+echo "windows: traces took $((SECONDS - step)) s"
+
+# The portable zip holds the game, its folder and the runner. (The installer
+# is made, but Debian's NSIS makes 32-bit installers, which wine64 alone
+# does not run.)
+zip=$(ls build-win/ulvaren-*-windows-x64.zip)
+listing=$(unzip -l "$zip")
+for file in ulvaren.exe ulvaren-replay.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW/ LICENSE.txt README.md; do
+  grep -qF "/$file" <<<"$listing" || { echo "windows: the zip leaves out $file" >&2; exit 1; }
+done
+ls -l build-win/ulvaren-*-windows-x64.*
+echo "windows: job took $((SECONDS - start)) s"

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The Windows program entry: the application with its one form on the
+// Windows backend. A program without a console of its own, it writes its
+// answers to the console it was started from, to standard output where that
+// is redirected, and in a message box when started from Explorer.
+#include "GameMain.h"
+#include "app/GameOptions.h"
+#include "app/GameSession.h"
+#include "platform/win32/Win32Host.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace ulvaren {
+TForm1* Form1 = nullptr;
+std::wstring Widen(const std::string& text);
+}  // namespace ulvaren
+
+namespace {
+
+bool Usable(DWORD which)
+{
+    HANDLE handle = GetStdHandle(which);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Standard output and error lead somewhere: handed down, or the console of
+// the command prompt that started the program.
+bool ReachConsole()
+{
+    if (Usable(STD_OUTPUT_HANDLE) || Usable(STD_ERROR_HANDLE)) {
+        return true;
+    }
+    if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
+        return false;
+    }
+    std::FILE* ignored = nullptr;
+    freopen_s(&ignored, "CONOUT$", "w", stdout);
+    freopen_s(&ignored, "CONOUT$", "w", stderr);
+    std::cout.clear();
+    std::cerr.clear();
+    return true;
+}
+
+void Tell(const std::string& text, bool error)
+{
+    if (ReachConsole()) {
+        std::fputs(text.c_str(), error ? stderr : stdout);
+        std::fflush(error ? stderr : stdout);
+        return;
+    }
+    MessageBoxW(nullptr, ulvaren::Widen(text).c_str(), L"Ulvaren", MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+// Pictures\Ulvaren, wherever the player's pictures folder is.
+std::filesystem::path ScreenshotFolder()
+{
+    PWSTR pictures = nullptr;
+    std::filesystem::path folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) {
+        folder = std::filesystem::path(pictures) / "Ulvaren";
+    }
+    CoTaskMemFree(pictures);
+    return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace ulvaren;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const TGameCommand command = ParseGameOptions(args);
+    if (command.Action == TGameAction::WriteSettings) {
+        // The settings file and its key bindings are the desktop build's.
+        Tell("ulvaren: this build keeps no settings file\n", true);
+        return 2;
+    }
+    if (command.Action != TGameAction::Run) {
+        const TGameReply reply = ReplyTo(command);
+        Tell(reply.Text, reply.ToStderr);
+        return reply.ExitStatus;
+    }
+    ReachConsole();
+    std::unique_ptr<TGameSession> session;
+    try {
+        session = std::make_unique<TGameSession>(command.Options, ScreenshotFolder(), std::cout, std::cerr);
+    } catch (const ESessionError& error) {
+        Tell(std::string("ulvaren: ") + error.what() + "\n", true);
+        return 2;
+    }
+    try {
+        const TGameOptions& options = command.Options;
+        const std::unique_ptr<Win32Host> host =
+            Win32Host::Create(TWindowSettings{options.Scale.value_or(2), options.IntegerScale, options.Fullscreen});
+        TApplication Application(*host);
+        Application.Initialize();
+        Application.MainFormOnTaskBar = true;
+        Form1 = &Application.CreateForm<TForm1>();
+        session->Attach(Application, *Form1);
+        Application.Run();
+        Form1 = nullptr;
+    } catch (const EWin32Error& error) {
+        Tell(std::string("ulvaren: ") + error.what() + "\n", true);
+        return 1;
+    }
+    return 0;
+}
