@@ -31,15 +31,14 @@ foreach(source IN LISTS ULVAREN_MAN_SOURCES)
 endforeach()
 add_custom_target(ulvaren_man ALL DEPENDS ${ULVAREN_MAN_PAGES})
 
-set(INSTALLED_README ${PROJECT_BINARY_DIR}/doc/README.md)
-add_custom_command(
-  OUTPUT ${INSTALLED_README}
-  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md -DOUT=${INSTALLED_README}
-    -P ${PROJECT_SOURCE_DIR}/cmake/InstalledReadme.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/InstalledReadme.cmake
-  VERBATIM)
-add_custom_target(ulvaren_readme ALL DEPENDS ${INSTALLED_README})
-install(FILES ${INSTALLED_README} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${ULVAREN_DOC_INSTALL_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${ULVAREN_DOC_INSTALL_DIR})
+# The README links to the guides and they to their pictures, so they keep
+# their places beside it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
+  DESTINATION ${ULVAREN_DOC_INSTALL_DIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png"
+  PATTERN man EXCLUDE)
 
 set(CPACK_PACKAGE_NAME ulvaren)
 set(CPACK_PACKAGE_VENDOR "The Ulvaren authors")

@@ -102,10 +102,9 @@ ulvaren-level check /usr/share/games/ulvaren | tail -n1
 appstreamcli validate --no-net /usr/share/metainfo/io.github.ulvaren.Ulvaren.metainfo.xml
 findings=$(desktop-file-validate /usr/share/applications/io.github.ulvaren.Ulvaren.desktop 2>&1 || echo failed)
 [ -z "$findings" ] || fail "desktop entry: $findings"
-readme=/usr/share/doc/ulvaren/README.md.gz
-[ -f "$readme" ] || readme=/usr/share/doc/ulvaren/README.md
-local_links=$(zcat -f "$readme" | grep -oE '\]\([^):#]+(#[^)]*)?\)' || true)
-[ -z "$local_links" ] || fail "the installed README links to files that are not installed: $local_links"
+[ -f /usr/share/doc/ulvaren/README.md ] || fail "no README in /usr/share/doc/ulvaren"
+links=$(tests/docs/check_links.sh $(find /usr/share/doc/ulvaren -name '*.md' | sort)) \
+  || fail "the installed documentation links to what is not installed: $links"
 
 sudo apt-get purge -y "${packages[@]}" >/dev/null
 for package in "${packages[@]}"; do

@@ -32,6 +32,9 @@ expected=(
   "share/man/man6/ulvaren.6.gz" "share/man/man1/ulvaren-sprite.1.gz"
   "share/man/man1/ulvaren-level.1.gz" "share/man/man1/ulvaren-replay.1.gz"
   "share/doc/ulvaren/README.md" "share/doc/ulvaren/LICENSE" "share/doc/ulvaren/LICENSE.data"
+  "share/doc/ulvaren/docs/level-making.md" "share/doc/ulvaren/docs/file-formats.md"
+  "share/doc/ulvaren/docs/recording.md" "share/doc/ulvaren/docs/developing.md"
+  "share/doc/ulvaren/docs/images/level1.png"
 )
 for size in 32 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -65,14 +68,6 @@ done
 if [ -d "$game" ] && [ -n "$(find "$game" -type f -perm -u+x)" ]; then
   fail "programs in the game folder: $(find "$game" -type f -perm -u+x)"
 fi
-# The installed README links to no file that is not installed with it.
-readme=$usr/share/doc/ulvaren/README.md
-if [ -f "$readme" ]; then
-  local_links=$(grep -oE '\]\([^):#]+(#[^)]*)?\)' "$readme" || true)
-  [ -z "$local_links" ] || fail "the installed README links to files it does not have: $local_links"
-  grep -q '\](docs/' "$source_dir/README.md" && ! grep -q 'docs/' "$readme" \
-    && fail "the installed README lost the names of the documents it points to"
-fi
 
 for size in 32 64 128 256; do
   icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
@@ -98,6 +93,10 @@ if command -v groff >/dev/null 2>&1; then
 else
   echo "manual pages not rendered: no groff"
 fi
+
+# The installed documentation's links stay inside the installation.
+links=$("$source_dir/tests/docs/check_links.sh" $(find "$usr/share/doc/ulvaren" -name '*.md' | sort)) \
+  || fail "the installed documentation links to what is not installed: $links"
 
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml

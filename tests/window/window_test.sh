@@ -17,23 +17,6 @@ full_rect="69 0 1297 767"
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb "$screen_w" "$screen_h"
 
-screenshot() {
-    if command -v import >/dev/null 2>&1; then
-        import -window root -depth 8 "$1" 2>/dev/null
-    else
-        xwd -root -silent -out "$work/shot.xwd" && convert "$work/shot.xwd" "$1"
-    fi
-}
-
-# Sets X, Y, WIDTH, HEIGHT of window $1.
-geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-}
-
-geometry_is() {
-    geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$2" ]
-}
-
 # Usage: start_game FOLDER [OPTION...]
 start_game() {
     local folder=$1
@@ -261,8 +244,8 @@ if [ -n "$pad_driver" ]; then
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the pause key did not pause the play"
     pad release a
-    hero_at || fail "pause: no hero in the paused window"
-    held=$HERO
+    sleep 0.2
+    screenshot "$work/held1.ppm" || fail "pause: no screenshot"
     for _ in 1 2 3; do
         xlogo -geometry 400x300+300+200 >/dev/null 2>&1 &
         cover_pid=$!
@@ -271,7 +254,9 @@ if [ -n "$pad_driver" ]; then
         wait "$cover_pid" 2>/dev/null
         sleep 0.2
     done
-    hero_is "$held" || fail "pause: the hero moved from $held to ${HERO:-nowhere} while paused"
+    sleep 0.2
+    screenshot "$work/held2.ppm" || fail "pause: no screenshot"
+    cmp -s "$work/held1.ppm" "$work/held2.ppm" || fail "pause: the hero moved while paused"
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
     sleep 1.5
@@ -318,18 +303,6 @@ start_game "$game"
 xdotool keydown space
 sleep 0.2
 xdotool keyup space
-# xdotool's search passes over the box's window; the server's list of
-# windows has it.
-box_window() {
-    local id
-    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
-        if [ "$((id))" != "$window" ]; then
-            box=$((id))
-            return 0
-        fi
-    done
-    return 1
-}
 retry 30 0.1 box_window || fail "no message box appeared for the missing first level"
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended before the box was closed"
 retry 20 0.1 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || fail "cannot focus the message box"
