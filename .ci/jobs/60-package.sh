@@ -44,11 +44,13 @@ for package in "${packages[@]}"; do
   echo "package: $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
 done
 
-# Every tag lintian knows, shown; an error, a warning or an informational tag
-# fails (those that are wrong for us are overridden in debian/, with reasons).
-lintian --pedantic --display-info --fail-on error,warning,info "$changes" \
-  || fail "lintian has findings on the packages"
-echo "package: lintian clean"
+# Every tag lintian knows is shown, and an error or a warning fails. The
+# informational tags are all fixed or overridden in debian/ with reasons, but
+# some (words found in machine code) come and go with the compiler, so they
+# are shown, not failed on.
+lintian --pedantic --display-info --fail-on error,warning "$changes" \
+  || fail "lintian has errors or warnings on the packages"
+echo "package: lintian has no error or warning"
 
 for package in "${packages[@]}"; do
   if installed "$package"; then sudo apt-get purge -y "$package" >/dev/null; fi
