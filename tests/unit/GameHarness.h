@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -49,6 +50,8 @@ enum class NotAFile : uint8_t {
     Pipe,        // a named pipe: opening it to read waits for a writer
     Device,      // a link to /dev/zero: endless zeros
     Unreadable,  // a regular file of mode 000 (readable all the same by root)
+    DanglingLink,  // a symbolic link to a name that is not there
+    LinkLoop,      // a symbolic link to itself
 };
 
 // Puts kind at the relative path of dir for as long as it lives. A pipe is
@@ -68,6 +71,12 @@ private:
 
 // True when the tests run as root, who reads files of mode 000.
 bool RunsAsRoot();
+
+// Runs work in a child process, as the user nobody when the tests run as
+// root (whom mode bits do not stop), and hands back what it returned; a
+// child that fails gives "child failed". Folders the work reads must be
+// open to all, as a TempDir's are.
+std::string RunAsAnotherUser(const std::function<std::string()>& work);
 
 struct EnemyEntry {
     uint16_t X;
