@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 # What an installation holds beyond the game folder (the tools, the manual
-# pages, the documentation and licences) and the Debian package made of it.
+# pages, the documentation and licences), and CPack's packages of it for the
+# systems that have no packaging of their own. The Debian packages are made
+# from debian/ with Debian's own tools instead.
 include(${PROJECT_SOURCE_DIR}/cmake/InstallDirs.cmake)
 
-foreach(tool ulvaren-sprite ulvaren-level ulvaren-sound ulvaren-replay)
+foreach(tool ulvaren-sprite ulvaren-level ulvaren-replay ulvaren-sound)
   if(TARGET ${tool})
     install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -13,9 +15,10 @@ endforeach()
 # page always packs to the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(ULVAREN_MAN_PAGES)
-foreach(page ulvaren.6 ulvaren-sprite.1 ulvaren-level.1 ulvaren-sound.1 ulvaren-replay.1)
+file(GLOB ULVAREN_MAN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.[0-9])
+foreach(source IN LISTS ULVAREN_MAN_SOURCES)
+  get_filename_component(page ${source} NAME)
   string(REGEX REPLACE "^.*\\.([0-9])$" "\\1" section ${page})
-  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
   set(packed ${PROJECT_BINARY_DIR}/man/${page}.gz)
   add_custom_command(
     OUTPUT ${packed}
@@ -37,9 +40,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
   FILES_MATCHING PATTERN "*.md" PATTERN "*.png"
   PATTERN man EXCLUDE)
 
-# cpack -G DEB from the build folder. Its dependencies are read from the
-# installed programs by dpkg-shlibdeps, so they follow whatever the build
-# linked against.
 set(CPACK_PACKAGE_NAME ulvaren)
 set(CPACK_PACKAGE_VENDOR "The Ulvaren authors")
 set(CPACK_PACKAGE_CONTACT "The Ulvaren authors <ulvaren@users.noreply.github.com>")
@@ -53,13 +53,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/ulvaren/ulvaren")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The title texts need an outline font that fontconfig can find.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-dejavu-core")
-set(CPACK_GENERATOR DEB)
+if(NOT CPACK_GENERATOR)
+  set(CPACK_GENERATOR TGZ)
+endif()
 include(CPack)

@@ -1,13 +1,16 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The Debian package as a user meets it: built with CPack from the tested
-# build, installed with apt-get (which resolves its dependencies), the game
-# started from a folder of no importance under a virtual X server until its
-# title shows, each tool's --help, and a removal that leaves no file behind.
+# The Debian packages as a distribution makes them and a user meets them:
+# built from a clean copy of the source with dpkg-buildpackage, judged by
+# lintian, installed with apt-get (which resolves their dependencies), the
+# game started from a folder of no importance under a virtual X server until
+# its title shows, each tool's --help, the installed desktop entry and
+# AppStream metadata validated, and a purge that leaves no file behind.
 set -euo pipefail
 start=$SECONDS
 source_dir=$(pwd)
 work=$(mktemp -d)
+packages=(ulvaren ulvaren-data ulvaren-tools)
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -18,25 +21,49 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+installed() { dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qvx not-installed; }
 
-sudo apt-get install -y dpkg-dev xvfb xdotool x11-utils imagemagick >/dev/null
+sudo apt-get install -y dpkg-dev debhelper lintian appstream desktop-file-utils \
+  xvfb xdotool x11-utils imagemagick >/dev/null
 
-# The package is made from the tested build; its files are staged and the
-# .deb written in a folder of this job's own.
-(cd build && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/package/ulvaren_*.deb)
-dpkg-deb --info "$deb"
-echo "package: $(du -h "$deb" | cut -f1)"
+# A clean copy: the files git knows, none of the build folders beside them.
+mkdir "$work/ulvaren"
+git ls-files -z --cached --others --exclude-standard \
+  | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done \
+  | tar --null -T - -cf - | tar -xf - -C "$work/ulvaren"
+sudo apt-get build-dep -y "$work/ulvaren" >/dev/null
 
-if dpkg -s ulvaren >/dev/null 2>&1; then
-  sudo dpkg -r ulvaren >/dev/null
-fi
-(cd "$work/package" && sudo apt-get install -y "./$(basename "$deb")")
-dpkg -L ulvaren | while read -r path; do if [ -f "$path" ]; then echo "$path"; fi; done > "$work/files"
-echo "installed $(wc -l < "$work/files") files"
-grep -qx /usr/games/ulvaren "$work/files" || fail "no launcher in /usr/games"
+# The tests ran in the test command; the packages are built without them.
+build_start=$SECONDS
+(cd "$work/ulvaren" && DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -b) \
+  >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
+echo "package: dpkg-buildpackage took $((SECONDS - build_start)) s"
+changes=$(ls "$work"/ulvaren_*.changes)
+for package in "${packages[@]}"; do
+  deb=$(ls "$work/${package}"_*.deb)
+  echo "package: $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+done
 
-# The game, started by its launcher from an empty folder, on a virtual screen.
+# Every tag lintian knows is shown, and an error or a warning fails. The
+# informational tags are all fixed or overridden in debian/ with reasons, but
+# some (words found in machine code) come and go with the compiler, so they
+# are shown, not failed on.
+lintian --pedantic --display-info --fail-on error,warning "$changes" \
+  || fail "lintian has errors or warnings on the packages"
+echo "package: lintian has no error or warning"
+
+for package in "${packages[@]}"; do
+  if installed "$package"; then sudo apt-get purge -y "$package" >/dev/null; fi
+done
+(cd "$work" && sudo apt-get install -y ./ulvaren_*.deb ./ulvaren-data_*.deb ./ulvaren-tools_*.deb) >/dev/null
+for package in "${packages[@]}"; do
+  dpkg-query -L "$package"
+done | while read -r path; do if [ -f "$path" ] || [ -L "$path" ]; then echo "$path"; fi; done > "$work/files"
+echo "package: installed $(wc -l < "$work/files") files"
+grep -qx /usr/games/ulvaren "$work/files" || fail "no game in /usr/games"
+grep -qx /usr/share/games/ulvaren/LEVEL1.SF! "$work/files" || fail "no game folder in /usr/share/games/ulvaren"
+
+# The game, started from an empty folder, on a virtual screen.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -53,28 +80,41 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Ulvaren$' | hea
 sleep 3
 import -window "$window" -depth 8 "$work/title.png"
 if [ -n "${ULVAREN_KEEP_TITLE:-}" ]; then cp "$work/title.png" "$ULVAREN_KEEP_TITLE"; fi
-# The title picture stands in the upper half of the window, the texts below:
-# both must show something other than black.
+# The title picture, read from the installed game folder, stands in the upper
+# half of the window, the texts below: both must show something but black.
 picture=$(convert "$work/title.png" -crop 400x144+120+80 +repage -format '%[fx:maxima.intensity]' info:)
 texts=$(convert "$work/title.png" -crop 640x130+0+230 +repage -format '%[fx:maxima.intensity]' info:)
-echo "title: picture brightest $picture, texts brightest $texts"
+echo "package: title picture brightest $picture, texts brightest $texts"
 awk -v p="$picture" -v t="$texts" 'BEGIN { exit !(p > 0.1 && t > 0.1) }' \
   || fail "the title is not all there (picture $picture, texts $texts): $(cat "$work/game.log")"
 if [ -s "$work/game.log" ]; then
   fail "the installed game complains: $(cat "$work/game.log")"
 fi
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the game left files where it was started: $(ls -A "$work/elsewhere")"
 xdotool key --window "$window" Escape >/dev/null 2>&1 || true
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=
 
-for tool in ulvaren-sprite ulvaren-level ulvaren-sound ulvaren-replay; do
+for tool in $(grep '^/usr/bin/ulvaren-' "$work/files"); do
   "$tool" --help | head -n1
 done
-ulvaren-level check /usr/lib/games/ulvaren | tail -n1
+ulvaren-level check /usr/share/games/ulvaren | tail -n1
 
-sudo dpkg -r ulvaren
-left=$(while read -r path; do if [ -e "$path" ]; then echo "$path"; fi; done < "$work/files")
-[ -z "$left" ] || fail "files left after removal: $left"
-[ ! -e /usr/lib/games/ulvaren ] || fail "/usr/lib/games/ulvaren left after removal"
-echo "package: built, installed, started, removed in $((SECONDS - start)) s"
+appstreamcli validate --no-net /usr/share/metainfo/io.github.ulvaren.Ulvaren.metainfo.xml
+findings=$(desktop-file-validate /usr/share/applications/io.github.ulvaren.Ulvaren.desktop 2>&1 || echo failed)
+[ -z "$findings" ] || fail "desktop entry: $findings"
+[ -f /usr/share/doc/ulvaren/README.md ] || fail "no README in /usr/share/doc/ulvaren"
+links=$(tests/docs/check_links.sh $(find /usr/share/doc/ulvaren -name '*.md' | sort)) \
+  || fail "the installed documentation links to what is not installed: $links"
+
+sudo apt-get purge -y "${packages[@]}" >/dev/null
+for package in "${packages[@]}"; do
+  ! installed "$package" || fail "$package is still known to dpkg after the purge"
+done
+left=$(while read -r path; do if [ -e "$path" ] || [ -L "$path" ]; then echo "$path"; fi; done < "$work/files")
+[ -z "$left" ] || fail "files left after the purge: $left"
+for folder in /usr/share/games/ulvaren /usr/share/doc/ulvaren /usr/share/doc/ulvaren-data /usr/share/doc/ulvaren-tools; do
+  [ ! -e "$folder" ] || fail "$folder left after the purge"
+done
+echo "package: built, judged, installed, started, purged in $((SECONDS - start)) s"

@@ -47,7 +47,8 @@ public:
 
     virtual ITextRenderer* Text() = 0;
 
-    // The executable's full path, links resolved.
+    // The executable's full path, links resolved; the game folder is its
+    // folder. An installed game stands in its installed game folder.
     [[nodiscard]] virtual std::string ExeName() const = 0;
 
     // What the player asked of the window; a backend that offers no choice

@@ -21,14 +21,13 @@ if ! DESTDIR="$root" cmake --install "$build" --prefix /usr --strip > "$root/../
   exit 1
 fi
 usr=$root/usr
-game=$usr/lib/games/ulvaren
+game=$usr/share/games/ulvaren
 
 expected=(
-  "lib/games/ulvaren/ulvaren" "lib/games/ulvaren/VORNACK.PIC"
-  "lib/games/ulvaren/LEVEL1.SF!" "lib/games/ulvaren/LEVEL1.STF" "lib/games/ulvaren/LEVEL1.ITM"
-  "lib/games/ulvaren/SPRITES.NEW/hero01.IMG" "lib/games/ulvaren/SPRITES.NEW/hero03kM.IMG"
-  "games/ulvaren"
-  "lib/games/ulvaren/SOUNDS/JUMP.WAV" "lib/games/ulvaren/SOUNDS/TITLE.WAV"
+  "games/ulvaren" "share/games/ulvaren/VORNACK.PIC"
+  "share/games/ulvaren/LEVEL1.SF!" "share/games/ulvaren/LEVEL1.STF" "share/games/ulvaren/LEVEL1.ITM"
+  "share/games/ulvaren/SPRITES.NEW/hero01.IMG" "share/games/ulvaren/SPRITES.NEW/hero03kM.IMG"
+  "share/games/ulvaren/SOUNDS/JUMP.WAV" "share/games/ulvaren/SOUNDS/TITLE.WAV"
   "bin/ulvaren-sprite" "bin/ulvaren-level" "bin/ulvaren-sound" "bin/ulvaren-replay"
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/man/man6/ulvaren.6.gz" "share/man/man1/ulvaren-sprite.1.gz"
@@ -49,28 +48,27 @@ done
 # the measuring tools and the tests stay out.
 while IFS= read -r file; do
   case ${file#"$usr"/} in
-    lib/games/ulvaren/*|games/ulvaren|share/applications/$id.desktop|share/metainfo/$id.metainfo.xml) ;;
-    bin/ulvaren-sprite|bin/ulvaren-level|bin/ulvaren-sound|bin/ulvaren-replay) ;;
+    share/games/ulvaren/*|games/ulvaren|share/applications/$id.desktop|share/metainfo/$id.metainfo.xml) ;;
+    bin/ulvaren-sprite|bin/ulvaren-level|bin/ulvaren-replay|bin/ulvaren-sound) ;;
     share/icons/hicolor/*/apps/$id.png|share/man/man[16]/ulvaren*.gz|share/doc/ulvaren/*) ;;
     *) fail "unexpected file ${file#"$root"}" ;;
   esac
 done < <(find "$root" -type f -o -type l)
 
-for program in "$game/ulvaren" "$usr/bin/ulvaren-sprite" "$usr/bin/ulvaren-level" "$usr/bin/ulvaren-sound" \
-  "$usr/bin/ulvaren-replay"; do
+for program in "$usr/games/ulvaren" "$usr"/bin/ulvaren-*; do
   [ -x "$program" ] || fail "${program#"$root"} is not executable"
   if readelf -S --wide "$program" 2>/dev/null | grep -Eq ' \.(symtab|debug_info) '; then
     fail "${program#"$root"} is not stripped"
   fi
 done
-for tool in ulvaren-sprite ulvaren-level ulvaren-sound ulvaren-replay; do
-  "$usr/bin/$tool" --help 2>&1 | grep -qi usage || fail "$tool --help shows no usage"
+for tool in "$usr"/bin/ulvaren-*; do
+  "$tool" --help 2>&1 | grep -qi usage || fail "${tool##*/} --help shows no usage"
 done
 
-# The launcher starts the program of the game folder, wherever the prefix is.
-target=$(sed -n 's|^exec "\$here/\(.*\)" "\$@"$|\1|p' "$usr/games/ulvaren")
-[ -n "$target" ] && [ -x "$usr/games/$target" ] || fail "the launcher does not reach the game: '$target'"
-[ -x "$usr/games/ulvaren" ] || fail "the launcher is not executable"
+# The game folder holds data alone: the program is where games go.
+if [ -d "$game" ] && [ -n "$(find "$game" -type f -perm -u+x)" ]; then
+  fail "programs in the game folder: $(find "$game" -type f -perm -u+x)"
+fi
 
 for size in 32 64 128 256; do
   icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png

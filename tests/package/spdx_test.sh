@@ -22,6 +22,12 @@ mapfile -t code < <(find src tools tests cmake data .ci -type f \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.cmake' -o -name 'CMakeLists.txt' -o -name '*.sh' -o -name '*.sh.in' \) \
   2>/dev/null | sort)
 mapfile -t art < <(find data -type f \( -name '*.sheet' -o -name '*.lvl' -o -name '*.snd' \) | sort)
+# The packaging's own files that take comments; the changelog, the copyright
+# file and the source format take none, and the copyright file names the
+# licence of everything under debian/.
+mapfile -t packaging < <(find debian -maxdepth 2 -type f \( -name rules -o -name control -o -name '*.install' \
+  -o -name not-installed -o -name '*lintian-overrides' \) 2>/dev/null | sort)
+code+=("${packaging[@]}")
 check MIT CMakeLists.txt .ci/run "${code[@]}"
 check CC-BY-4.0 "${art[@]}"
 if [ "$missing" -ne 0 ]; then

@@ -3,6 +3,7 @@
 // and where the executable lives.
 #include "platform/sdl/SdlHost.h"
 
+#include "platform/GameFolder.h"
 #include "platform/WindowFit.h"
 #include "platform/sdl/SdlHostImpl.h"
 #include "platform/sdl/SdlX11.h"
@@ -11,6 +12,12 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+// The installed game folder as reached from the installed program's folder;
+// the build names it, and a build that installs nothing has none.
+#ifndef ULVAREN_INSTALLED_DATA
+#define ULVAREN_INSTALLED_DATA ""
+#endif
 
 namespace ulvaren {
 
@@ -122,7 +129,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings, const 
     if (!impl->Presenter) {
         throw ESdlError(SdlReason("Cannot draw in the window"));
     }
-    impl->ExeName = ExecutablePath();
+    impl->ExeName = InstalledGameExeName(ExecutablePath(), ULVAREN_INSTALLED_DATA);
     return std::make_unique<SdlHost>(std::move(impl));
 }
 
