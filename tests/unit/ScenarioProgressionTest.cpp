@@ -443,11 +443,7 @@ TEST(ScreenProgression, LevelFileThatCannotBeReadEndsTheGame)
         {"second level a device", 2, NotAFile::Device, "It is not a regular file."},
         {"second level unreadable", 2, NotAFile::Unreadable, "Permission denied"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.Kind == NotAFile::Unreadable && RunsAsRoot()) {
-            continue;
-        }
+    const auto runCase = [](const Case& c) {
         TempDir dir;
         const std::string name = "LEVEL" + std::to_string(c.Level) + ".SF!";
         if (c.Level == 2) {
@@ -470,6 +466,20 @@ TEST(ScreenProgression, LevelFileThatCannotBeReadEndsTheGame)
         p.LoadScreen();
         EXPECT_EQ(h.Messages().size(), 1u);
         EXPECT_EQ(Mark(p), c.Level == 2 ? 1 : 0);
+    };
+    std::string notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Kind == NotAFile::Unreadable) {
+            if (std::string why = RunWithoutRoot([&] { runCase(c); }); !why.empty()) {
+                notRun = why;
+            }
+        } else {
+            runCase(c);
+        }
+    }
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the cases of mode 000 did not run: " << notRun;
     }
 }
 
