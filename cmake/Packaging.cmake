@@ -30,6 +30,12 @@ add_custom_target(ulvaren_man ALL DEPENDS ${ULVAREN_MAN_PAGES})
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${ULVAREN_DOC_INSTALL_DIR})
+# The README links to the guides and they to their pictures, so they keep
+# their places beside it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
+  DESTINATION ${ULVAREN_DOC_INSTALL_DIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png"
+  PATTERN man EXCLUDE)
 
 # cpack -G DEB from the build folder. Its dependencies are read from the
 # installed programs by dpkg-shlibdeps, so they follow whatever the build

@@ -1,10 +1,12 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Runs the README's examples as written, in a folder laid out like the
-# source folder after the build (data/ and build/bin/ as the README names
-# them). A block after "<!-- example: file NAME -->" is saved as NAME; the
-# blocks after "<!-- example: run -->" are run in order, and any of their
-# commands that fails or says anything on standard error fails the test.
+# Runs the examples of the README and of every docs/*.md as written, each
+# file in a folder of its own laid out like the source folder after the
+# build (data/ and build/bin/ as the documents name them). A block after
+# "<!-- example: file NAME -->" is saved as NAME; the blocks after
+# "<!-- example: run -->" are run in order, and any of their commands that
+# fails or says anything on standard error fails the test. The documents'
+# relative links are checked too.
 # Usage: readme_examples.sh SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1
@@ -12,44 +14,57 @@ bin_dir=$2
 work=$3
 
 rm -rf "$work"
-mkdir -p "$work/build"
-ln -s "$source_dir/data" "$work/data"
-ln -s "$bin_dir" "$work/build/bin"
+mkdir -p "$work"
+documents=("$source_dir/README.md" "$source_dir"/docs/*.md)
 
-# Splits the README into the saved files and one script of the run blocks.
-awk -v work="$work" '
-  /^<!-- example: file [^ ]+ -->$/ { target = work "/" $4; mode = "file"; next }
-  /^<!-- example: run -->$/ { target = work "/examples.sh"; mode = "run"; next }
-  /^```/ {
-    if (inside) { inside = 0; target = ""; next }
-    if (target != "") { inside = 1; if (mode == "file") printf "" > target; next }
-  }
-  inside { print >> target }
-' "$source_dir/README.md"
+"$(dirname "$0")/check_links.sh" "${documents[@]}" || { echo "FAIL: broken links"; exit 1; }
 
-runs=$(grep -c '^<!-- example: run -->$' "$source_dir/README.md")
-[ "$runs" -gt 0 ] || { echo "FAIL: the README has no example to run"; exit 1; }
-[ -s "$work/examples.sh" ] || { echo "FAIL: no example was extracted"; exit 1; }
+# Runs one document's examples in WORK_DIR/NAME; prints how many blocks ran.
+run_examples() {
+  local document=$1 folder=$2
+  mkdir -p "$folder/build"
+  ln -s "$source_dir/data" "$folder/data"
+  ln -s "$bin_dir" "$folder/build/bin"
+  awk -v work="$folder" '
+    /^<!-- example: file [^ ]+ -->$/ { target = work "/" $4; mode = "file"; next }
+    /^<!-- example: run -->$/ { target = work "/examples.sh"; mode = "run"; next }
+    /^```/ {
+      if (inside) { inside = 0; target = ""; next }
+      if (target != "") { inside = 1; if (mode == "file") printf "" > target; next }
+    }
+    inside { print >> target }
+  ' "$document"
+  [ -s "$folder/examples.sh" ] || return 0
+  local status=0
+  (cd "$folder" && bash -euo pipefail -v examples.sh > out.log 2> err.log) || status=$?
+  # -v echoes each line to standard error as it is read; what is left is
+  # what the commands said there.
+  grep -v '^$' "$folder/examples.sh" > "$folder/echoed.txt"
+  grep -vxFf "$folder/echoed.txt" "$folder/err.log" | grep -v '^$' > "$folder/complaints.log" || true
+  cat "$folder/out.log"
+  if [ "$status" -ne 0 ] || [ -s "$folder/complaints.log" ]; then
+    echo "FAIL: the examples of ${document#"$source_dir"/} (exit status $status):"
+    cat "$folder/err.log"
+    return 1
+  fi
+}
 
-cd "$work"
-status=0
-bash -euo pipefail -v examples.sh > out.log 2> err.log || status=$?
-# -v echoes each line to standard error as it is read; what is left is what
-# the commands said there.
-grep -v '^$' examples.sh > echoed.txt
-grep -vxFf echoed.txt err.log | grep -v '^$' > complaints.log || true
-cat out.log
-if [ "$status" -ne 0 ] || [ -s complaints.log ]; then
-  echo "FAIL: the README's examples (exit status $status):"
-  cat err.log
-  exit 1
-fi
-
-# The replay example must have played, not ended at once: its picture is
-# written only while the game runs.
-for made in example/hero01.IMG example/hero01M.IMG game/SPRITES.NEW/hero01.IMG 'game/LEVEL1.SF!' \
-            level1.png level1-start.png example.png trace.jsonl after-shot.png tiles1.png ulvaren.gpl \
-            palette.png hero01.sheet back/hero01.IMG; do
-  [ -s "$made" ] || { echo "FAIL: the examples did not make $made"; exit 1; }
+runs=0
+for document in "${documents[@]}"; do
+  name=$(basename "$document" .md)
+  run_examples "$document" "$work/$name"
+  runs=$((runs + $(grep -c '^<!-- example: run -->$' "$document" || true)))
 done
-echo "README examples: $runs blocks ran as written"
+[ "$runs" -gt 0 ] || { echo "FAIL: the documents have no example to run"; exit 1; }
+
+# The examples must have done their work, not ended at once: the replay's
+# picture, for one, is written only while the game runs.
+for made in level-making/example/hero01.IMG level-making/example/hero01M.IMG \
+            level-making/game/SPRITES.NEW/hero01.IMG 'level-making/game/LEVEL1.SF!' \
+            'level-making/game/LEVEL2.SF!' level-making/level1.png level-making/level1-start.png \
+            level-making/example.png level-making/tiles1.png level-making/ulvaren.gpl \
+            level-making/palette.png level-making/hero01.sheet level-making/back/hero01.IMG \
+            recording/trace.jsonl recording/after-shot.png; do
+  [ -s "$work/$made" ] || { echo "FAIL: the examples did not make $made"; exit 1; }
+done
+echo "documentation examples: $runs blocks ran as written"

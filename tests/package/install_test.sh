@@ -33,6 +33,9 @@ expected=(
   "share/man/man6/ulvaren.6.gz" "share/man/man1/ulvaren-sprite.1.gz"
   "share/man/man1/ulvaren-level.1.gz" "share/man/man1/ulvaren-replay.1.gz"
   "share/doc/ulvaren/README.md" "share/doc/ulvaren/LICENSE" "share/doc/ulvaren/LICENSE.data"
+  "share/doc/ulvaren/docs/level-making.md" "share/doc/ulvaren/docs/file-formats.md"
+  "share/doc/ulvaren/docs/recording.md" "share/doc/ulvaren/docs/developing.md"
+  "share/doc/ulvaren/docs/images/level1.png"
 )
 for size in 32 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -91,6 +94,10 @@ if command -v groff >/dev/null 2>&1; then
 else
   echo "manual pages not rendered: no groff"
 fi
+
+# The installed documentation's links stay inside the installation.
+links=$("$source_dir/tests/docs/check_links.sh" $(find "$usr/share/doc/ulvaren" -name '*.md' | sort)) \
+  || fail "the installed documentation links to what is not installed: $links"
 
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
