@@ -122,10 +122,15 @@ constexpr int CannotDropRoot = 3;
         std::_Exit(CannotDropRoot);
     }
     ::close(reasonPipe);
+    // Only what fails here counts: earlier cases of the test are the parent's.
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result.total_part_count();
     int status = 0;
     try {
         body();
-        status = ::testing::Test::HasFailure() ? 1 : 0;
+        for (int i = before; i < result.total_part_count(); ++i) {
+            status = result.GetTestPartResult(i).failed() ? 1 : status;
+        }
     } catch (const std::exception& e) {
         std::cout << "exception as user nobody: " << e.what() << std::endl;
         status = 1;

@@ -249,7 +249,15 @@ if [ -n "$pad_driver" ]; then
     # Where a jump from the floor of the bottom row ends: one pixel higher
     # than the start at 144.
     landed_at() {
-        hero_is "$1 143"
+        hero_at && [ "$HERO" = "$1 143" ]
+    }
+    # The way to walk next: a slow machine draws and screenshots late, and
+    # the hero walks on meanwhile, so each walk goes back toward the left,
+    # where the bound at x 1 stops him harmlessly, before he could come near
+    # the right edge, which would end this one-screen level.
+    inward() {
+        hero_at || fail "pad: no hero to be seen"
+        if [ "${HERO% *}" -lt 100 ]; then echo right; else echo left; fi
     }
 
     # Start, held past a tick, starts the game from the title.
@@ -285,10 +293,10 @@ if [ -n "$pad_driver" ]; then
     [ "$x2" -le $((x - 10)) ] || fail "pad: the stick walked the hero from $x to $x2 only"
     pad stick 6000
     hero_stands || fail "pad: a stick within its dead zone walks the hero"
-    pad stick 30000
-    hero_moves || fail "pad: the stick past its dead zone the other way does not walk the hero"
+    if [ "$(inward)" = right ]; then pad stick 30000; else pad stick -30000; fi
+    hero_moves || fail "pad: the stick past its dead zone does not walk the hero"
     pad stick 0
-    hero_stands || fail "pad: the hero walks on after the stick came back from the right"
+    hero_stands || fail "pad: the hero walks on after the stick came back"
 
     # Guide pauses and goes on like the pause key. The pad's state is read
     # between the game's events, so a press must last a moment to be seen.
@@ -346,13 +354,16 @@ if [ -n "$pad_driver" ]; then
         retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game again"
         hero_stands || fail "focus: the hero walks again once the window has the focus back"
     }
-    walk_then_switch keyboard "xdotool keydown Right" "xdotool keyup Right"
-    walk_then_switch pad "pad press right" "pad release right"
+    way=$(inward)
+    walk_then_switch keyboard "xdotool keydown ${way^}" "xdotool keyup ${way^}"
+    way=$(inward)
+    walk_then_switch pad "pad press $way" "pad release $way"
     kill "$other_pid" 2>/dev/null
     wait "$other_pid" 2>/dev/null
     retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game again"
 
     # Back is Escape: the game ends.
+    box_window && fail "pad: a message box is open (the hero at ${HERO:-nowhere} may have left the screen)"
     pad press back
     expect_clean_exit "Back on the pad"
     exec 4>&-
