@@ -19,7 +19,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVAREN_WERROR=
 cmake --build build-sanitize -j2
 echo "sanitizers: build took $((SECONDS - start)) s"
 # The tests that may load OpenGL run apart, below.
-gl_tests='^(real_window|real_window_renderer|display_and_present_path)$'
+gl_tests='^(real_window|real_window_renderer|display_and_present_path|settings_window)$'
 ctest --test-dir build-sanitize --output-on-failure -j2 -E "$gl_tests"
 # Mesa's software driver stays loaded for the windows that may use OpenGL,
 # so that the leaks it leaves at the end can be told apart by name (see

@@ -82,6 +82,10 @@ bool SetFlag(TGameCommand& command, std::string_view arg)
         command.Options.IntegerScale = true;
     } else if (arg == "--fullscreen") {
         command.Options.Fullscreen = true;
+    } else if (arg == "--write-settings") {
+        if (command.Action == TGameAction::Run) {
+            command.Action = TGameAction::WriteSettings;
+        }
     } else {
         return false;
     }
@@ -133,7 +137,7 @@ std::string_view GameUsage()
     return "Usage: ulvaren [options]\n"
            "A side-view action game. With no options it starts in a 640x400 window.\n"
            "\n"
-           "Options:\n"
+           "Options (each overrides its setting in the settings file for this run):\n"
            "  --scale N         window of 320N x 200N pixels, N from 1 to 8 (default 2)\n"
            "  --integer-scale   full screen in whole multiples of 320x200, black around\n"
            "  --fullscreen      start in full screen (Alt+Enter switches back)\n"
@@ -141,11 +145,28 @@ std::string_view GameUsage()
            "  --record FILE     write the keys and ticks of the game to FILE, a script\n"
            "                    that ulvaren-replay plays back\n"
            "  --play FILE       play the script FILE back in the window at the game's pace\n"
+           "  --write-settings  write the settings file with every key and the options\n"
+           "                    given with it, then end\n"
            "  --help            this text\n"
            "  --version         the program's version\n"
            "\n"
+           "Controls (the defaults; the settings file binds others):\n"
+           "  walk               Left, Right          pad: d-pad, left stick\n"
+           "  jump               Up                   pad: A\n"
+           "  shoot              Space                pad: X, B\n"
+           "  start              Return, Z, Space, Left, Right    pad: Start\n"
+           "  quit               Escape               pad: Back\n"
+           "  pause and go on    Pause or P           pad: Guide\n"
+           "  window/full screen Alt+Return\n"
+           "  screenshot         F12 (saved in the pictures folder)\n"
+           "\n"
+           "Settings: $XDG_CONFIG_HOME/ulvaren/settings.ini, or\n"
+           "~/.config/ulvaren/settings.ini without it; ulvaren --write-settings\n"
+           "writes it with a comment above each key.\n"
+           "\n"
            "Exit status: 0 when the game ended, 1 when no window could be made,\n"
-           "2 for a bad option or a script or recording file that cannot be used.\n";
+           "2 for a bad option or a script or recording file that cannot be used,\n"
+           "or a settings file that cannot be written.\n";
 }
 
 std::string_view GameVersion()
@@ -163,6 +184,7 @@ TGameReply ReplyTo(const TGameCommand& command)
     case TGameAction::UsageError:
         return {true, "ulvaren: " + command.Error + "\n" + std::string(GameUsage()), 2};
     case TGameAction::Run:
+    case TGameAction::WriteSettings:
         break;
     }
     return {};

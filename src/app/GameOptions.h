@@ -13,7 +13,7 @@
 namespace ulvaren {
 
 struct TGameOptions {
-    int Scale = 2;                    // the window's client area is 320 Scale x 200 Scale
+    std::optional<int> Scale;         // the window's client area is 320 Scale x 200 Scale (2, or the settings')
     bool IntegerScale = false;        // full screen in whole multiples only
     bool Fullscreen = false;          // start in full screen
     std::optional<std::uint8_t> Level;  // the level a game starts at (1 when absent)
@@ -22,7 +22,7 @@ struct TGameOptions {
 };
 
 // What the command line asks the program to do.
-enum class TGameAction { Run, Help, Version, UsageError };
+enum class TGameAction { Run, Help, Version, UsageError, WriteSettings };
 
 struct TGameCommand {
     TGameAction Action = TGameAction::Run;

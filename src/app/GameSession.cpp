@@ -48,6 +48,7 @@ void TGameSession::Attach(TApplication& application, TForm1& form)
     // keeps the keyboard from the game.
     FScreenshot = std::make_unique<TScreenshotKey>(
         [&form]() -> const TBitmap* { return TForm1Probe{form}.FBuf().get(); }, FScreenshotFolder, FOut, FErrors);
+    FScreenshot->OnSaved = OnScreenshot;
     application.AddEventHook(*FScreenshot);
     if (FPlayback) {
         application.AddEventHook(*FPlayback);

@@ -10,6 +10,7 @@
 #include "app/ScriptPlayback.h"
 #include "app/ScriptRecorder.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -30,6 +31,9 @@ public:
 
     // The session must outlive the application's event loop.
     void Attach(TApplication& application, TForm1& form);
+
+    // Told after each screenshot saved.
+    std::function<void()> OnScreenshot;
 
 private:
     TGameOptions FOptions;

@@ -65,6 +65,9 @@ void TScreenshotKey::Take()
     try {
         FOut << SaveScreenshot(*frame, FFolder, local).string() << '\n';
         FOut.flush();
+        if (OnSaved) {
+            OnSaved();
+        }
     } catch (const std::exception& error) {
         FErrors << "ulvaren: screenshot not saved: " << error.what() << '\n';
         FErrors.flush();

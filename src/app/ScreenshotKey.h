@@ -37,6 +37,9 @@ public:
 
     bool AdmitKey(uint16_t key, TShiftState shift, bool down) override;
 
+    // Told after each picture saved, so the player sees that it happened.
+    std::function<void()> OnSaved;
+
 private:
     void Take();
 

@@ -10,21 +10,18 @@ namespace {
 
 constexpr uint16_t VkPause = 19;
 
-constexpr std::array<uint16_t, PadControlCount> Keys{
-    vk::Left, vk::Right, vk::Up, vk::Space, vk::Space, vk::Return, vk::Escape, VkPause, vk::Left, vk::Right,
-};
-
 }  // namespace
 
-uint16_t PadKeyOf(TPadControl control)
+TPadMap DefaultPadMap()
 {
-    return Keys[static_cast<std::size_t>(control)];
+    return {vk::Left, vk::Right, vk::Up, vk::Space, vk::Space, vk::Return, vk::Escape, VkPause, 0, 0, 0, 0, 0,
+            vk::Left, vk::Right};
 }
 
 bool TPadKeys::KeyHeld(uint16_t key) const
 {
     for (std::size_t i = 0; i < PadControlCount; ++i) {
-        if (FHeld[i] && Keys[i] == key) {
+        if (FHeld[i] && FMap[i] == key) {
             return true;
         }
     }
@@ -39,7 +36,11 @@ void TPadKeys::Set(TPadControl control, bool down, TKeyChanges& changes)
     if (FHeld[index] == down) {
         return;
     }
-    const uint16_t key = Keys[index];
+    const uint16_t key = FMap[index];
+    if (key == 0) {
+        FHeld[index] = down;
+        return;
+    }
     const bool before = KeyHeld(key);
     FHeld[index] = down;
     if (KeyHeld(key) != before) {
@@ -68,8 +69,8 @@ TKeyChanges TPadKeys::Control(int32_t pad, TPadControl control, bool down)
 
 TKeyChanges TPadKeys::StickX(int32_t pad, int value)
 {
-    const bool left = value < -DeadZone;
-    const bool right = value > DeadZone;
+    const bool left = value < -FDeadZone;
+    const bool right = value > FDeadZone;
     TKeyChanges changes;
     if (!left && !right && pad != FActive) {
         return changes;  // resting sticks of other pads do not take over

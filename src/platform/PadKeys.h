@@ -21,14 +21,22 @@ enum class TPadControl : uint8_t {
     Start,
     Back,
     Guide,
+    North,  // Y
+    DpadUp,
+    DpadDown,
+    LeftShoulder,
+    RightShoulder,
     StickLeft,   // the left stick pushed past its dead zone
     StickRight,
 };
-constexpr std::size_t PadControlCount = 10;
+constexpr std::size_t PadControlCount = 15;
 
-// The key a control stands for: the d-pad and the stick walk, A jumps, X and
-// B shoot, Start is Enter, Back is Escape, Guide is the pause key.
-uint16_t PadKeyOf(TPadControl control);
+// The key each control stands for, 0 for none.
+using TPadMap = std::array<uint16_t, PadControlCount>;
+
+// The pad as it has always been: the d-pad and the stick walk, A jumps, X and
+// B shoot, Start is Enter, Back is Escape, Guide is the pause key (19).
+TPadMap DefaultPadMap();
 
 struct TKeyChange {
     uint16_t Key = 0;
@@ -55,8 +63,13 @@ private:
 
 class TPadKeys {
 public:
-    // Stick positions nearer the middle than this count as the middle.
-    static constexpr int DeadZone = 8000;
+    static constexpr int DefaultDeadZone = 8000;
+
+    // Stick positions nearer the middle than deadZone count as the middle.
+    explicit TPadKeys(const TPadMap& map = DefaultPadMap(), int deadZone = DefaultDeadZone)
+        : FMap(map), FDeadZone(deadZone)
+    {
+    }
 
     // A control of pad was pressed or let go.
     TKeyChanges Control(int32_t pad, TPadControl control, bool down);
@@ -75,6 +88,8 @@ private:
     void Use(int32_t pad, TKeyChanges& changes);
 
     static constexpr int32_t NoPad = -1;
+    TPadMap FMap;
+    int FDeadZone;
     int32_t FActive = NoPad;
     std::array<bool, PadControlCount> FHeld{};
 };

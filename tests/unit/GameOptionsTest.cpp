@@ -18,7 +18,7 @@ TEST(GameOptions, NoArgumentsKeepEveryDefault)
 {
     const TGameCommand command = Parse({});
     EXPECT_EQ(command.Action, TGameAction::Run);
-    EXPECT_EQ(command.Options.Scale, 2);
+    EXPECT_FALSE(command.Options.Scale);
     EXPECT_FALSE(command.Options.IntegerScale);
     EXPECT_FALSE(command.Options.Fullscreen);
     EXPECT_FALSE(command.Options.Level);
@@ -84,6 +84,19 @@ TEST(GameOptions, HelpAndVersionPrintOnStandardOutputAndSucceed)
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_TRUE(version.Text.starts_with("ulvaren "));
     EXPECT_EQ(Parse({"--version", "--help"}).Action, TGameAction::Help);
+    // The controls and the settings file are told where the options are.
+    for (const std::string_view told : {"Pause or P", "Alt+Return", "F12", "pad: A", "settings.ini"}) {
+        EXPECT_NE(help.Text.find(told), std::string::npos) << told;
+    }
+}
+
+TEST(GameOptions, WriteSettingsKeepsTheOptionsGivenWithIt)
+{
+    const TGameCommand command = Parse({"--write-settings", "--scale", "3"});
+    EXPECT_EQ(command.Action, TGameAction::WriteSettings);
+    EXPECT_EQ(command.Options.Scale, 3);
+    EXPECT_EQ(Parse({"--write-settings", "--help"}).Action, TGameAction::Help);
+    EXPECT_EQ(Parse({"--write-settings", "--bogus"}).Action, TGameAction::UsageError);
 }
 
 }  // namespace

@@ -57,12 +57,12 @@ TEST(PadKeys, StickPastTheDeadZoneIsAHeldKey)
 {
     TPadKeys pad;
     const std::pair<int, Changes> moves[] = {
-        {TPadKeys::DeadZone, {}},                                  // still the middle
-        {TPadKeys::DeadZone + 1, {{vk::Right, true}}},
+        {TPadKeys::DefaultDeadZone, {}},                                  // still the middle
+        {TPadKeys::DefaultDeadZone + 1, {{vk::Right, true}}},
         {32767, {}},
         {-32768, {{vk::Left, true}, {vk::Right, false}}},          // straight across
-        {-TPadKeys::DeadZone, {{vk::Left, false}}},
-        {-TPadKeys::DeadZone - 1, {{vk::Left, true}}},
+        {-TPadKeys::DefaultDeadZone, {{vk::Left, false}}},
+        {-TPadKeys::DefaultDeadZone - 1, {{vk::Left, true}}},
         {0, {{vk::Left, false}}},
     };
     for (const auto& [value, expected] : moves) {

@@ -7,8 +7,8 @@
 //   window_check windowed SHOT.ppm CLIENT_X CLIENT_Y [SCALE]
 //   window_check fullscreen SHOT.ppm LEFT TOP RIGHT BOTTOM
 //   window_check close WINDOW_ID
-//   window_check level FOLDER
-//   window_check hero SHOT.ppm CLIENT_X CLIENT_Y
+//   window_check level FOLDER [gap]
+//   window_check hero SHOT.ppm CLIENT_X CLIENT_Y [SCALE]
 //
 // Exit status 0 when the check holds; otherwise 1 with the faults on stderr.
 #include <X11/Xatom.h>
@@ -311,11 +311,12 @@ constexpr int HeroH = 24;
 
 // A level of one empty screen with a floor that draws nothing, and a hero
 // that is a white block in every frame: on black, where he stands shows.
-int WriteLevel(const std::string& folder)
+// With a gap, the floor has none under the hero's start: he falls and dies.
+int WriteLevel(const std::string& folder, bool gap)
 {
     const std::filesystem::path root(folder);
     std::vector<uint8_t> screen(80, 0);
-    std::fill(screen.begin() + 70, screen.end(), uint8_t{60});
+    std::fill(screen.begin() + (gap ? 72 : 70), screen.end(), uint8_t{60});
     screen.push_back(0);
     std::error_code error;
     std::filesystem::create_directories(root / "SPRITES.NEW", error);
@@ -333,14 +334,14 @@ int WriteLevel(const std::string& folder)
 }
 
 // Prints the frame-buffer position of the hero's top-left corner, as
-// "X Y", from the white block in a twice-enlarged client area.
-int FindHero(const Image& shot, int cx, int cy)
+// "X Y", from the white block in a client area enlarged scale times.
+int FindHero(const Image& shot, int cx, int cy, int scale)
 {
     const Rgb white = PaletteColour(15);
     int left = 1 << 30;
     int top = 1 << 30;
-    for (int y = 0; y < 2 * GH && cy + y < shot.Height; ++y) {
-        for (int x = 0; x < 2 * GW && cx + x < shot.Width; ++x) {
+    for (int y = 0; y < scale * GH && cy + y < shot.Height; ++y) {
+        for (int x = 0; x < scale * GW && cx + x < shot.Width; ++x) {
             if (shot.At(cx + x, cy + y) == white) {
                 left = std::min(left, x);
                 top = std::min(top, y);
@@ -351,7 +352,7 @@ int FindHero(const Image& shot, int cx, int cy)
         std::cerr << "no hero in the window\n";
         return 1;
     }
-    std::cout << left / 2 << " " << top / 2 << "\n";
+    std::cout << left / scale << " " << top / scale << "\n";
     return 0;
 }
 
@@ -377,7 +378,7 @@ int AskToClose(unsigned long window)
 
 int Usage()
 {
-    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW | level FOLDER | hero SHOT X Y\n";
+    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW | level FOLDER [gap] | hero SHOT X Y [SCALE]\n";
     return 2;
 }
 
@@ -389,8 +390,8 @@ int main(int argc, char** argv)
     if (args.size() == 2 && args[0] == "picture") {
         return WritePicture(args[1]);
     }
-    if (args.size() == 2 && args[0] == "level") {
-        return WriteLevel(args[1]);
+    if ((args.size() == 2 || (args.size() == 3 && args[2] == "gap")) && args[0] == "level") {
+        return WriteLevel(args[1], args.size() == 3);
     }
     if (args.size() == 2 && args[0] == "close") {
         return AskToClose(std::stoul(args[1]));
@@ -406,8 +407,8 @@ int main(int argc, char** argv)
     if ((args.size() == 4 || args.size() == 5) && args[0] == "windowed") {
         return CheckWindowed(shot, std::stoi(args[2]), std::stoi(args[3]), args.size() == 5 ? std::stoi(args[4]) : 2);
     }
-    if (args.size() == 4 && args[0] == "hero") {
-        return FindHero(shot, std::stoi(args[2]), std::stoi(args[3]));
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "hero") {
+        return FindHero(shot, std::stoi(args[2]), std::stoi(args[3]), args.size() == 5 ? std::stoi(args[4]) : 2);
     }
     if (args.size() == 6 && args[0] == "fullscreen") {
         return CheckFullscreen(shot, std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));

@@ -17,23 +17,6 @@ full_rect="69 0 1297 767"
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb "$screen_w" "$screen_h"
 
-screenshot() {
-    if command -v import >/dev/null 2>&1; then
-        import -window root -depth 8 "$1" 2>/dev/null
-    else
-        xwd -root -silent -out "$work/shot.xwd" && convert "$work/shot.xwd" "$1"
-    fi
-}
-
-# Sets X, Y, WIDTH, HEIGHT of window $1.
-geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-}
-
-geometry_is() {
-    geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$2" ]
-}
-
 # Usage: start_game FOLDER [OPTION...]
 start_game() {
     local folder=$1
@@ -58,20 +41,6 @@ press_start() {
     xdotool keydown space
     sleep 0.2
     xdotool keyup space
-}
-
-# xdotool's search passes over a message box's window; the server's list of
-# windows has it. Sets box to the id of a window named Ulvaren other than
-# the game's.
-box_window() {
-    local id
-    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
-        if [ "$((id))" != "$window" ]; then
-            box=$((id))
-            return 0
-        fi
-    done
-    return 1
 }
 
 # With no levels in the folder, a started game shows a box saying so, and
@@ -317,8 +286,8 @@ if [ -n "$pad_driver" ]; then
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the pause key did not pause the play"
     pad release a
-    hero_at || fail "pause: no hero in the paused window"
-    held=$HERO
+    sleep 0.2
+    screenshot "$work/held1.ppm" || fail "pause: no screenshot"
     for _ in 1 2 3; do
         xlogo -geometry 400x300+300+200 >/dev/null 2>&1 &
         cover_pid=$!
@@ -327,7 +296,10 @@ if [ -n "$pad_driver" ]; then
         wait "$cover_pid" 2>/dev/null
         sleep 0.2
     done
-    hero_is "$held" || fail "pause: the hero moved from $held to ${HERO:-nowhere} while paused"
+    sleep 0.2
+    screenshot "$work/held2.ppm" || fail "pause: no screenshot"
+    cmp -s "$work/held1.ppm" "$work/held2.ppm" || fail "pause: the hero moved while paused"
+    held=$("$check" hero "$work/held2.ppm" "$X" "$Y") || fail "pause: no hero in the paused window"
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
     retry 40 0.1 landed_at "${held% *}" || fail "pause: the hero did not come down after the pause (at ${HERO:-nowhere})"

@@ -4,6 +4,9 @@
 # After sourcing, start_xvfb WIDTH HEIGHT starts the server on a display
 # number it picks itself and exports DISPLAY.
 work=$(mktemp -d)
+# The player's own settings file has no say in a test: the game runs as it
+# does without one, unless a test writes one here.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -56,4 +59,35 @@ start_xvfb() {
     exec 3>&-
     retry 50 0.1 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+screenshot() {
+    if command -v import >/dev/null 2>&1; then
+        import -window root -depth 8 "$1" 2>/dev/null
+    else
+        xwd -root -silent -out "$work/shot.xwd" && convert "$work/shot.xwd" "$1"
+    fi
+}
+
+# Sets X, Y, WIDTH, HEIGHT of window $1.
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+
+geometry_is() {
+    geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$2" ]
+}
+
+# Sets box to a window titled Ulvaren that is not $window: a message box.
+# xdotool's search passes over the box's window; the server's list of
+# windows has it.
+box_window() {
+    local id
+    for id in $(xwininfo -root -children | awk '$2 == "\"Ulvaren\":" { print $1 }'); do
+        if [ "$((id))" != "$window" ]; then
+            box=$((id))
+            return 0
+        fi
+    done
+    return 1
 }

@@ -48,6 +48,10 @@ void SdlHost::Impl::Run(TApplication& application, TForm& form)
         if (Ended(application)) {
             break;
         }
+        if (NoticeUntilUs != 0 && MonotonicMicros() >= NoticeUntilUs) {
+            UpdateOverlay(MonotonicMicros());
+            PresentIfDirty();
+        }
         // Like the system's paint message, a paint comes when nothing else is
         // waiting, and the requests made meanwhile are answered by one paint.
         if (PaintPending) {
@@ -122,29 +126,42 @@ void SdlHost::Impl::Handle(const SDL_Event& event, TForm& form)
 
 void SdlHost::Impl::HandleKey(const SDL_KeyboardEvent& event, TForm& form)
 {
-    uint16_t key = VirtualKeyOf(event.keysym);
+    const uint16_t key = VirtualKeyOf(event.keysym);
     if (key == 0) {
         return;
     }
     const TShiftState shift = ShiftStateOf(event.keysym.mod);
-    if (TakePauseKey(key, event.type == SDL_KEYDOWN, event.repeat != 0, form)) {
-        // Held back from the form while paused, Alt+F4 still closes the window.
-        Closed = Closed || (event.type == SDL_KEYDOWN && key == VkF4 && shift.Alt);
-        return;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (const uint16_t code = Keys.Route(key, shift.Alt); code != 0) {
+        Deliver(code, down, event.repeat != 0, shift, form);
     }
-    if (event.type == SDL_KEYUP) {
-        form.DoKeyUp(key, shift);
-        PresentIfDirty();
-        return;
-    }
-    form.DoKeyDown(key, shift);
-    PresentIfDirty();
-    // Alt+F4 closes the window unless the form took the key, as the system's
-    // own handling does; a window manager that keeps the key for itself closes
-    // the window the same way.
-    if (key == VkF4 && shift.Alt) {
+    // Alt+F4 closes the window whatever the form or the pause did with the
+    // key, as the system's own handling does; a window manager that keeps
+    // the key for itself closes the window the same way.
+    if (down && key == VkF4 && shift.Alt) {
         Closed = true;
     }
+}
+
+void SdlHost::Impl::Deliver(uint16_t code, bool down, bool repeat, TShiftState shift, TForm& form)
+{
+    if (TakePauseKey(code, down, repeat, form)) {
+        return;
+    }
+    uint16_t key = code;
+    if (code == FullscreenCode) {
+        key = vk::Return;
+        shift.Alt = true;
+    } else if (code == vk::Return) {
+        // Alt+Enter is full screen only where full screen is bound to it.
+        shift.Alt = false;
+    }
+    if (down) {
+        form.DoKeyDown(key, shift);
+    } else {
+        form.DoKeyUp(key, shift);
+    }
+    PresentIfDirty();
 }
 
 void SdlHost::Impl::SyncPacers(const TForm& form, int64_t nowUs)
@@ -184,7 +201,7 @@ int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
     }
     const int64_t nowUs = MonotonicMicros();
     SyncPacers(form, nowUs);
-    int64_t earliest = -1;
+    int64_t earliest = NoticeUntilUs != 0 ? NoticeUntilUs : -1;
     for (const TickPacer& pacer : Pacers) {
         if (pacer.Running() && (earliest < 0 || pacer.DueUs() < earliest)) {
             earliest = pacer.DueUs();

@@ -31,6 +31,16 @@ std::optional<TPadControl> ControlOf(uint8_t button)
         return TPadControl::Back;
     case SDL_CONTROLLER_BUTTON_GUIDE:
         return TPadControl::Guide;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return TPadControl::North;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return TPadControl::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return TPadControl::DpadDown;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return TPadControl::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return TPadControl::RightShoulder;
     default:
         return std::nullopt;
     }
@@ -38,7 +48,8 @@ std::optional<TPadControl> ControlOf(uint8_t button)
 
 }  // namespace
 
-SdlGamepads::SdlGamepads() : FStarted(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+SdlGamepads::SdlGamepads(const TPadKeys& keys)
+    : FStarted(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0), FKeys(keys)
 {
     if (!FStarted) {
         SDL_Log("No gamepads: %s", SDL_GetError());
@@ -103,17 +114,10 @@ bool SdlGamepads::Handle(const SDL_Event& event, TKeyChanges& changes)
 
 void SdlHost::Impl::DeliverPadKeys(const TKeyChanges& changes, TForm& form)
 {
+    constexpr uint16_t VkPause = 19;
     for (std::size_t i = 0; i < changes.Count() && !Closed; ++i) {
-        uint16_t key = changes[i].Key;
-        if (TakePauseKey(key, changes[i].Down, false, form)) {
-            continue;
-        }
-        if (changes[i].Down) {
-            form.DoKeyDown(key, TShiftState{});
-        } else {
-            form.DoKeyUp(key, TShiftState{});
-        }
-        PresentIfDirty();
+        const uint16_t key = changes[i].Key;
+        Deliver(key == VkPause ? PauseCode : key, changes[i].Down, false, TShiftState{}, form);
     }
 }
 

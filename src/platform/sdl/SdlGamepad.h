@@ -23,7 +23,7 @@ class SdlGamepads {
 public:
     // Starts SDL's game controllers; where they cannot be started the game
     // goes on with the keyboard alone.
-    SdlGamepads();
+    explicit SdlGamepads(const TPadKeys& keys);
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
     ~SdlGamepads();

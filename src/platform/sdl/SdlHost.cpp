@@ -3,6 +3,7 @@
 // and where the executable lives.
 #include "platform/sdl/SdlHost.h"
 
+#include "platform/WindowFit.h"
 #include "platform/sdl/SdlHostImpl.h"
 #include "platform/sdl/SdlX11.h"
 
@@ -43,6 +44,23 @@ bool Invisible(std::string_view driver)
     return driver == "offscreen" || driver == "dummy";
 }
 
+// The id of the desktop's menu entry, and the name of its icon.
+constexpr const char* DesktopId = "io.github.ulvaren.Ulvaren";
+
+// The picture the form presents, which a resized window letterboxes.
+constexpr int FrameWidth = 320;
+constexpr int FrameHeight = 200;
+
+// Desktops match a window to its menu entry by the entry's id, which the
+// window system learns from the class the window carries (X11) or its
+// application id (Wayland); SDL reads both from the environment at start.
+// A player's own choice there stays.
+void NameTheApplication()
+{
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", DesktopId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", DesktopId, 0);
+}
+
 bool NamedInVideoDriverHint(std::string_view driver)
 {
     const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -80,19 +98,26 @@ SdlVideo::~SdlVideo()
     SDL_Quit();
 }
 
-std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings)
+std::unique_ptr<SdlHost> SdlHost::Create(const TWindowSettings& settings, const TControls& controls)
 {
     auto impl = std::make_unique<Impl>();
     impl->Settings = settings;
+    impl->Controls = controls;
+    impl->Keys = TKeyMap(controls);
+    impl->LogicalW = FrameWidth * settings.Scale;
+    impl->LogicalH = FrameHeight * settings.Scale;
+    NameTheApplication();
     impl->Video = std::make_unique<SdlVideo>();
     impl->Text = CreateTextRenderer();
-    impl->Pads = std::make_unique<SdlGamepads>();
-    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320 * settings.Scale,
-                                        200 * settings.Scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+    impl->Pads = std::make_unique<SdlGamepads>(TPadKeys(PadMapOf(controls), controls.DeadZone));
+    impl->Window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, impl->LogicalW,
+                                        impl->LogicalH,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (!impl->Window) {
         throw ESdlError(SdlReason("Cannot make the window"));
     }
-    impl->Presenter = SdlPresenter::Create(*impl->Window);
+    SDL_SetWindowMinimumSize(impl->Window.get(), FrameWidth, FrameHeight);
+    impl->Presenter = SdlPresenter::Create(*impl->Window, impl->Text.get());
     if (!impl->Presenter) {
         throw ESdlError(SdlReason("Cannot draw in the window"));
     }
@@ -111,6 +136,8 @@ void SdlHost::SetCaption(const std::string& caption)
 
 void SdlHost::SetClientSize(int width, int height)
 {
+    FImpl->LogicalW = width;
+    FImpl->LogicalH = height;
     if (FImpl->Fullscreen) {
         FImpl->Windowed.w = width;
         FImpl->Windowed.h = height;
@@ -180,28 +207,71 @@ void SdlHost::SetBoundsRect(const TRect& bounds)
     FImpl->PaintPending = FImpl->Shown;
 }
 
+// A window the player resized keeps the client area the form asked for; the
+// layer fits it into the window.
 int SdlHost::ClientWidth() const
 {
     int w = 0;
     SDL_GetWindowSize(FImpl->Window.get(), &w, nullptr);
-    return w;
+    return FImpl->Fullscreen ? w : FImpl->LogicalW;
 }
 
 int SdlHost::ClientHeight() const
 {
     int h = 0;
     SDL_GetWindowSize(FImpl->Window.get(), nullptr, &h);
-    return h;
+    return FImpl->Fullscreen ? h : FImpl->LogicalH;
 }
 
 void SdlHost::FillClientRect(const TRect& rect, TColor color)
 {
-    FImpl->Presenter->Fill(rect, color);
+    FImpl->Presenter->Fill(FImpl->ToWindow(rect), color);
 }
 
 void SdlHost::StretchToClient(const TRect& dest, const TBitmap& source)
 {
-    FImpl->Presenter->Stretch(dest, source);
+    FImpl->Presenter->Stretch(FImpl->ToWindow(dest), source);
+}
+
+void SdlHost::SetIcon(const TWindowIcon& icon)
+{
+    if (icon.Size <= 0) {
+        return;
+    }
+    const TWindowIcon large = Enlarged(icon, 2);
+    if (X11SetIcons(*FImpl->Window, {&large, &icon})) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(large.Argb.data()), large.Size,
+                                                              large.Size, 32, large.Size * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(FImpl->Window.get(), surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+void SdlHost::ShowNotice(const std::string& text)
+{
+    FImpl->ShowNotice(text);
+}
+
+TRect SdlHost::Impl::ToWindow(const TRect& rect) const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(Window.get(), &w, &h);
+    if (Fullscreen || (w == LogicalW && h == LogicalH) || LogicalW <= 0 || LogicalH <= 0) {
+        return rect;
+    }
+    const TRect fit = FitPicture(w, h, LogicalW, LogicalH, Settings.Scale, Settings.IntegerScale);
+    const auto x = [&](int32_t v) {
+        return fit.Left + static_cast<int32_t>(static_cast<int64_t>(v) * fit.Width() / LogicalW);
+    };
+    const auto y = [&](int32_t v) {
+        return fit.Top + static_cast<int32_t>(static_cast<int64_t>(v) * fit.Height() / LogicalH);
+    };
+    return {x(rect.Left), y(rect.Top), x(rect.Right), y(rect.Bottom)};
 }
 
 void SdlHost::ShowMessage(const std::string& text)

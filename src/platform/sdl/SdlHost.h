@@ -4,8 +4,10 @@
 // and the tools can make the backend without seeing the library.
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/WindowIcon.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +27,9 @@ class SdlHost final : public IHost {
 public:
     // Starts SDL's video and makes the window, hidden until the event loop
     // runs. Raises ESdlError, with SDL's reason, when there is no display.
-    static std::unique_ptr<SdlHost> Create(const TWindowSettings& settings = {});
+    // Keys and pad buttons reach the game through controls.
+    static std::unique_ptr<SdlHost> Create(const TWindowSettings& settings = {},
+                                           const TControls& controls = DefaultControls());
 
     explicit SdlHost(std::unique_ptr<Impl> impl);
     SdlHost(const SdlHost&) = delete;
@@ -48,6 +52,11 @@ public:
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
     [[nodiscard]] TWindowSettings WindowSettings() const override;
+    // The window's icon, given at the size it was drawn; the window system is
+    // offered it twice as large as well.
+    void SetIcon(const TWindowIcon& icon);
+    // A short notice over the picture for a moment, never in the frame buffer.
+    void ShowNotice(const std::string& text);
 
     // How frames reach the screen on this machine: "surface" or "renderer".
     [[nodiscard]] std::string PresentPathName() const;

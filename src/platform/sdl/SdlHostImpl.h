@@ -49,6 +49,10 @@ struct SdlHost::Impl {
     std::unique_ptr<SdlPresenter> Presenter;
     std::string ExeName;
     TWindowSettings Settings;
+    TControls Controls;
+    TKeyMap Keys{Controls};
+    int LogicalW = 0;  // the client size the form asked for; a resized window shows it letterboxed
+    int LogicalH = 0;
 
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     TPosition Position = TPosition::poDesigned;
@@ -61,6 +65,8 @@ struct SdlHost::Impl {
     bool Closed = false;
     bool PaintPending = false;
     bool Paused = false;
+    std::string Notice;
+    int64_t NoticeUntilUs = 0;  // 0: no notice shows
     std::vector<TickPacer> Pacers;
     std::function<void(bool drawn)> PresentObserver;
 
@@ -73,6 +79,8 @@ struct SdlHost::Impl {
     [[nodiscard]] SDL_Rect ScreenBounds() const;
     [[nodiscard]] FrameExtents CurrentFrame();
     void PresentIfDirty();
+    // A rectangle of the client area the form knows, in the window as it is.
+    [[nodiscard]] TRect ToWindow(const TRect& rect) const;
 
     // Event loop (SdlEventLoop.cpp).
     void Run(TApplication& application, TForm& form);
@@ -84,10 +92,19 @@ struct SdlHost::Impl {
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitTimeoutMs(const TForm& form);
 
-    // Pause (SdlPause.cpp). True when the pause control takes the key event
-    // and the form must not see it.
-    bool TakePauseKey(uint16_t key, bool down, bool repeat, TForm& form);
+    // A routed key event (see TKeyMap) reaching the form, the pause or full
+    // screen.
+    void Deliver(uint16_t code, bool down, bool repeat, TShiftState shift, TForm& form);
+
+    // Pause and notices (SdlPause.cpp). True when the pause control takes the
+    // key event and the form must not see it.
+    bool TakePauseKey(uint16_t code, bool down, bool repeat, TForm& form);
+    void SetPaused(bool paused, const TForm& form);
     void PaintWhilePaused();
+    void ShowNotice(const std::string& text);
+    // Shows what should be over the picture now: the pause, a notice that has
+    // not yet run out, or nothing.
+    void UpdateOverlay(int64_t nowUs);
 
     // Gamepads (SdlGamepad.cpp): their keys reach the form as key events do.
     void DeliverPadKeys(const TKeyChanges& changes, TForm& form);

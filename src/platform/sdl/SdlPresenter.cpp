@@ -8,18 +8,48 @@
 
 namespace ulvaren {
 
-std::unique_ptr<SdlPresenter> SdlPresenter::Create(SDL_Window& window)
+std::unique_ptr<SdlPresenter> SdlPresenter::Create(SDL_Window& window, ITextRenderer* text)
 {
     std::unique_ptr<PresentPath> path = ChoosePresentPath(window);
     if (!path) {
         return nullptr;
     }
-    return std::make_unique<SdlPresenter>(window, std::move(path));
+    return std::make_unique<SdlPresenter>(window, std::move(path), text);
 }
 
-SdlPresenter::SdlPresenter(SDL_Window& window, std::unique_ptr<PresentPath> path)
-    : FWindow(window), FPath(std::move(path))
+SdlPresenter::SdlPresenter(SDL_Window& window, std::unique_ptr<PresentPath> path, ITextRenderer* text)
+    : FWindow(window), FPath(std::move(path)), FText(text)
 {
+}
+
+void SdlPresenter::SetOverlay(std::optional<TOverlay> overlay)
+{
+    if (overlay == FOverlay) {
+        return;
+    }
+    FOverlay = std::move(overlay);
+    FFrameChanged = true;
+    FDirty = true;
+}
+
+const KeptFrame& SdlPresenter::Overlaid()
+{
+    if (!FOverlay || FFrame.Width <= 0 || FFrame.Height <= 0) {
+        return FFrame;
+    }
+    if (!FOverlayPicture || FOverlayPicture->Width() != FFrame.Width || FOverlayPicture->Height() != FFrame.Height) {
+        FOverlayPicture = std::make_unique<TBitmap>(FFrame.Width, FFrame.Height, FText);
+    }
+    TBitmap& picture = *FOverlayPicture;
+    const auto rowBytes = static_cast<std::size_t>(picture.RowBytes());
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::memcpy(picture.ScanLine(y), FFrame.Pixels.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    }
+    DrawOverlay(picture, *FOverlay);
+    FOverlaidFrame.Pixels.assign(picture.Pixels().begin(), picture.Pixels().end());
+    FOverlaidFrame.Width = picture.Width();
+    FOverlaidFrame.Height = picture.Height();
+    return FOverlaidFrame;
 }
 
 TRect SdlPresenter::ClientRect() const
@@ -110,7 +140,8 @@ bool SdlPresenter::Present()
     if (sameScene && !FFrameChanged) {
         return false;
     }
-    const PresentRequest request{FOps, FFrame, client, Covered(client), FFrameChanged, sameScene};
+    const KeptFrame& frame = FFrameChanged ? Overlaid() : (FOverlay ? FOverlaidFrame : FFrame);
+    const PresentRequest request{FOps, frame, client, Covered(client), FFrameChanged, sameScene};
     FShown = FPath->Show(request);
     if (FShown) {
         FShownOps = FOps;

@@ -10,12 +10,14 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ClientOps.h"
+#include "platform/Overlay.h"
 #include "platform/Types.h"
 #include "platform/sdl/SdlPresentPath.h"
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 namespace ulvaren {
 
@@ -23,9 +25,10 @@ class SdlPresenter {
 public:
     // The path for this machine (see ChoosePresentPath). Null, with SDL's
     // error set, when the window can be drawn on in no way.
-    static std::unique_ptr<SdlPresenter> Create(SDL_Window& window);
+    // Overlays write their texts with text.
+    static std::unique_ptr<SdlPresenter> Create(SDL_Window& window, ITextRenderer* text);
 
-    SdlPresenter(SDL_Window& window, std::unique_ptr<PresentPath> path);
+    SdlPresenter(SDL_Window& window, std::unique_ptr<PresentPath> path, ITextRenderer* text);
 
     // Both take client rectangles in window units, right and bottom exclusive.
     void Fill(const TRect& rect, TColor color);
@@ -41,6 +44,8 @@ public:
     // The renderer lost its textures: the kept picture is gone with them, and
     // the client area holds black until the next paint draws it again.
     void Recover();
+    // What shows over the picture from the next present on; none without.
+    void SetOverlay(std::optional<TOverlay> overlay);
 
     [[nodiscard]] const char* PathName() const { return FPath->Name(); }
 
@@ -49,6 +54,8 @@ private:
     void Append(const TClientOps::Op& op);
     bool Keep(const TBitmap& source);
     [[nodiscard]] bool Covered(const TRect& client) const;
+    // The kept picture with the overlay drawn over a copy of it.
+    const KeptFrame& Overlaid();
 
     SDL_Window& FWindow;
     std::unique_ptr<PresentPath> FPath;
@@ -61,6 +68,10 @@ private:
     bool FShown = false;
     TClientOps FShownOps;
     TRect FShownClient;
+    ITextRenderer* FText;
+    std::optional<TOverlay> FOverlay;
+    std::unique_ptr<TBitmap> FOverlayPicture;
+    KeptFrame FOverlaidFrame;
 };
 
 }  // namespace ulvaren

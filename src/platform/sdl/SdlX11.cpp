@@ -4,6 +4,7 @@
 
 #if defined(ULVAREN_HAVE_X11)
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -58,6 +59,28 @@ void TolerateWakeupsToClosedWindows()
     XSetErrorHandler(OnXError);
 }
 
+bool X11SetIcons(SDL_Window& window, const std::vector<const TWindowIcon*>& icons)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(&window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    // Each icon is its width, its height and its pixels, in longs.
+    std::vector<unsigned long> data;
+    for (const TWindowIcon* icon : icons) {
+        data.push_back(static_cast<unsigned long>(icon->Size));
+        data.push_back(static_cast<unsigned long>(icon->Size));
+        data.insert(data.end(), icon->Argb.begin(), icon->Argb.end());
+    }
+    Display* display = info.info.x11.display;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+    XFlush(display);
+    return true;
+}
+
 #else
 
 bool X11HasDirectRendering(SDL_Window&)
@@ -66,6 +89,11 @@ bool X11HasDirectRendering(SDL_Window&)
 }
 
 void TolerateWakeupsToClosedWindows() {}
+
+bool X11SetIcons(SDL_Window&, const std::vector<const TWindowIcon*>&)
+{
+    return false;
+}
 
 #endif
 

@@ -3,7 +3,11 @@
 // SDL. Without Xlib at build time both do the safe nothing.
 #pragma once
 
+#include "platform/WindowIcon.h"
+
 #include <SDL.h>
+
+#include <vector>
 
 namespace ulvaren {
 
@@ -18,5 +22,10 @@ bool X11HasDirectRendering(SDL_Window& window);
 // to any error ends the program with status 1. This handler lets that one
 // harmless error pass and ends the program on every other, as before.
 void TolerateWakeupsToClosedWindows();
+
+// Gives the window every icon of icons, each row by row in 0xAARRGGBB, for
+// the window manager to choose the size it shows. False where the window is
+// not on X, and nothing was done.
+bool X11SetIcons(SDL_Window& window, const std::vector<const TWindowIcon*>& icons);
 
 }  // namespace ulvaren
