@@ -28,13 +28,6 @@ start_game() {
     retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
 }
 
-# Closes the window as a window manager's close button asks; the program
-# must end cleanly. $1 names the step.
-close_window() {
-    "$check" close "$window" || fail "$1: cannot ask the window to close"
-    expect_clean_exit "$1"
-}
-
 # Presses a start key, held past a tick (a shorter tap may fall between two
 # ticks).
 press_start() {
