@@ -11,17 +11,23 @@
 # in its file: when the code around a rule changes, the run stops and says
 # which mutant lost its place, rather than quietly testing less.
 #
-# Usage: tests/mutation_test.sh [--check] [BUILD_FOLDER]   (default: build-mutation)
-#   --check         only checks that every mutant finds its text, building nothing
-#   MUTANTS=REGEX   runs only the mutants whose name matches
+# Usage: tests/mutation_test.sh [--check] [--all] [BUILD_FOLDER]   (default: build-mutation)
+#   --check         only checks that the mutants find their text, building nothing
+#   --all           the extra mutants too
+#   MUTANTS=REGEX   only the mutants whose name matches, extra or not
 # Exit status: 0 when every mutant was killed, 1 otherwise.
 set -euo pipefail
 
 check_only=
-if [ "${1:-}" = --check ]; then
-    check_only=1
+all=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) check_only=1 ;;
+    --all) all=1 ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 only=${MUTANTS:-}
 jobs=2
@@ -30,13 +36,21 @@ names=()
 files=()
 anchors=()
 replacements=()
+extras=()
 # mutant NAME FILE TEXT REPLACEMENT: TEXT, found exactly once in FILE,
-# becomes REPLACEMENT.
+# becomes REPLACEMENT. An extra mutant runs only with --all or when MUTANTS
+# names it: they are all killed today, and leaving them out keeps the CI job
+# short.
 mutant() {
     names+=("$1")
     files+=("$2")
     anchors+=("$3")
     replacements+=("$4")
+    extras+=("")
+}
+extra() {
+    mutant "$@"
+    extras[${#extras[@]} - 1]=1
 }
 
 # Walking, and the right edge that brings the next screen.
@@ -44,7 +58,7 @@ mutant walk.wall-ahead src/hero/Walking.cpp 'FieldItem(Offset(FX, 10), Offset(FY
 mutant walk.ledge-drop src/hero/Walking.cpp 'FX = Offset(FX, 5);' 'FX = Offset(FX, 4);'
 mutant walk.left-bound src/hero/Walking.cpp 'if (FX < 2) {' 'if (FX < 1) {'
 mutant walk.turn-frame src/hero/Walking.cpp 'FCurImg + int64_t{10}' 'FCurImg + int64_t{9}'
-mutant walk.frame-cycle src/hero/Walking.cpp 'FCurImg == 8 ? 1' 'FCurImg == 7 ? 1'
+extra walk.frame-cycle src/hero/Walking.cpp 'FCurImg == 8 ? 1' 'FCurImg == 7 ? 1'
 mutant screen.right-edge src/hero/Walking.cpp 'if (FX > 280) {' 'if (FX > 281) {'
 # The key dispatch: the shot holds the walk; the dead take no orders.
 mutant keys.shot-holds-left src/GameKeys.cpp 'FKeys[vk::Left] && !FHeroShoot' 'FKeys[vk::Left]'
@@ -65,32 +79,32 @@ mutant fall.picture-bottom src/hero/HeroUpdate.cpp 'FHeroJump && FY >= GH' 'FHer
 mutant shot.length src/hero/HeroUpdate.cpp 'FShootDelay = 50;' 'FShootDelay = 51;'
 mutant shot.line-of-fire src/enemies/Contact.cpp 'e.EY) > 12)' 'e.EY) > 13)'
 mutant shot.one-kill src/enemies/Contact.cpp 'FHeroDead || !FHeroShoot || FAKill' 'FHeroDead || !FHeroShoot'
-mutant shot.nearest src/enemies/Contact.cpp '(forward && e.EX < FirstEnX)' '(forward && e.EX > FirstEnX)'
+extra shot.nearest src/enemies/Contact.cpp '(forward && e.EX < FirstEnX)' '(forward && e.EX > FirstEnX)'
 # Contact.
 mutant contact.box-width src/enemies/Contact.cpp 'heroX < int64_t{AEnemy.EX} + 20' 'heroX < int64_t{AEnemy.EX} + 21'
 mutant contact.turns-down src/enemies/Contact.cpp 'FVelY = std::fabs(FVelY);' 'FVelY = -std::fabs(FVelY);'
 # Patrols.
 mutant patrol.left-limit src/enemies/Patrol.cpp 'EX < 10 ||' 'EX < 9 ||'
-mutant patrol.floor-ahead src/enemies/Patrol.cpp 'FieldItem(Offset(EX, 20), EY) == 0' 'FieldItem(Offset(EX, 21), EY) == 0'
+extra patrol.floor-ahead src/enemies/Patrol.cpp 'FieldItem(Offset(EX, 20), EY) == 0' 'FieldItem(Offset(EX, 21), EY) == 0'
 mutant patrol.backward-frames src/enemies/Patrol.cpp 'EDirection == -1 ? 8 : 0' 'EDirection == -1 ? 7 : 0'
-mutant patrol.death-frames src/enemies/Patrol.cpp 'EDirection == 1 ? 24 : 32' 'EDirection == 1 ? 24 : 31'
+extra patrol.death-frames src/enemies/Patrol.cpp 'EDirection == 1 ? 24 : 32' 'EDirection == 1 ? 24 : 31'
 # Screen and level changes, and the collision query under them.
-mutant screen.enemy-direction src/world/GameStart.cpp 'enemy->EDirection = 1;' 'enemy->EDirection = -1;'
-mutant level.hero-start src/world/GameStart.cpp 'FY = 144;' 'FY = 145;'
+extra screen.enemy-direction src/world/GameStart.cpp 'enemy->EDirection = 1;' 'enemy->EDirection = -1;'
+extra level.hero-start src/world/GameStart.cpp 'FY = 144;' 'FY = 145;'
 mutant level.next-number src/world/GameStart.cpp 'static_cast<int64_t>(FSceNum) + 1)' 'static_cast<int64_t>(FSceNum) + 2)'
-mutant field.row src/world/GameField.cpp '(static_cast<int64_t>(AY) + 24) / 24' '(static_cast<int64_t>(AY) + 23) / 24'
+extra field.row src/world/GameField.cpp '(static_cast<int64_t>(AY) + 24) / 24' '(static_cast<int64_t>(AY) + 23) / 24'
 # The loaders' checks.
 mutant load.enemy-count src/world/ScenarioFile.cpp 'if (count > MaxEnemys) {' 'if (count > MaxEnemys + 1) {'
-mutant load.enemy-type src/world/ScenarioFile.cpp 'e.EType > MaxEnemyType' 'e.EType > MaxEnemyType + 1'
-mutant load.sprite-width src/graphics/Sprite.cpp 'static_cast<int64_t>(RW) + 1' 'static_cast<int64_t>(RW) + 2'
+extra load.enemy-type src/world/ScenarioFile.cpp 'e.EType > MaxEnemyType' 'e.EType > MaxEnemyType + 1'
+extra load.sprite-width src/graphics/Sprite.cpp 'static_cast<int64_t>(RW) + 1' 'static_cast<int64_t>(RW) + 2'
 mutant load.sprite-size src/graphics/Sprite.cpp 'stream.Size() - stream.Position() < count' 'stream.Size() - stream.Position() <= count'
 # The title.
 mutant title.fade-length src/GameTitle.cpp 'if (FFadeStep < 64) {' 'if (FFadeStep < 63) {'
-mutant title.start-key src/GameTitle.cpp "FKeys['Z']" "FKeys['X']"
+extra title.start-key src/GameTitle.cpp "FKeys['Z']" "FKeys['X']"
 # Drawing: the transparent index, the order of the tiles, the hero over the
 # enemies.
 mutant draw.transparent src/graphics/Blitter.cpp 'if (PixIdx == 0) {' 'if (PixIdx == 16) {'
-mutant draw.tile-order src/world/Background.cpp 'for (int N = 1; N <= 80; ++N) {' 'for (int N = 80; N >= 1; --N) {'
+extra draw.tile-order src/world/Background.cpp 'for (int N = 1; N <= 80; ++N) {' 'for (int N = 80; N >= 1; --N) {'
 mutant draw.hero-over-enemies src/GameFrame.cpp '    DrawEnemySprites();
     DrawHeroSprites();' '    DrawHeroSprites();
     DrawEnemySprites();'
@@ -107,7 +121,9 @@ replace_once() {
 
 chosen=()
 for i in "${!names[@]}"; do
-    if [ -z "$only" ] || [[ ${names[$i]} =~ $only ]]; then
+    if [ -n "$only" ]; then
+        [[ ${names[$i]} =~ $only ]] && chosen+=("$i")
+    elif [ -n "$all" ] || [ -z "${extras[$i]}" ]; then
         chosen+=("$i")
     fi
 done

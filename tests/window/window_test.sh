@@ -276,6 +276,8 @@ if [ -n "$pad_driver" ]; then
     # uncovered: the paints show the last picture and do not move the world.
     pad press a
     retry 20 0.05 jumped || fail "pause: the hero did not jump"
+    # Taken before the pause: the paused picture may carry a notice.
+    air_x=${HERO% *}
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the pause key did not pause the play"
     pad release a
@@ -292,10 +294,9 @@ if [ -n "$pad_driver" ]; then
     sleep 0.2
     screenshot "$work/held2.ppm" || fail "pause: no screenshot"
     cmp -s "$work/held1.ppm" "$work/held2.ppm" || fail "pause: the hero moved while paused"
-    held=$("$check" hero "$work/held2.ppm" "$X" "$Y") || fail "pause: no hero in the paused window"
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
-    retry 40 0.1 landed_at "${held% *}" || fail "pause: the hero did not come down after the pause (at ${HERO:-nowhere})"
+    retry 40 0.1 landed_at "$air_x" || fail "pause: the hero did not come down after the pause (at ${HERO:-nowhere})"
 
     # The window losing the focus lets go of what the keyboard holds, and of
     # what the pad holds: the walking hero stops where he is. Each is tried
