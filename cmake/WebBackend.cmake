@@ -10,5 +10,6 @@ target_include_directories(ulvaren_text PRIVATE ${ULVAREN_GLYPH_DIR})
 target_link_libraries(ulvaren_text PUBLIC ulvaren_masktext)
 set_source_files_properties(platform/web/GeneratedText.cpp PROPERTIES OBJECT_DEPENDS "${ULVAREN_GLYPHS}")
 
-add_library(ulvaren_web STATIC platform/web/WebHost.cpp platform/web/WebKeys.cpp platform/web/WebPage.cpp)
+add_library(ulvaren_web STATIC platform/web/WebHost.cpp platform/web/WebKeys.cpp platform/web/WebPage.cpp
+  platform/web/WebLoop.cpp platform/web/WebPresenter.cpp)
 target_link_libraries(ulvaren_web PUBLIC ulvaren_platform ulvaren_text)

@@ -72,6 +72,10 @@ int main(int argc, char** argv)
         const std::unique_ptr<SdlHost> host = SdlHost::Create(settings.Window, settings.Controls);
         host->SetIcon(LoadWindowIcon(
             (std::filesystem::path(host->ExeName()).parent_path() / "SPRITES.NEW" / "ulvaren-icon.IMG").string()));
+        // The icon is the program's own; the levels may be another folder's.
+        if (session->GameFolder()) {
+            host->SetGameFolder(session->GameFolder()->string());
+        }
         session->OnScreenshot = [&host] { host->ShowNotice("Screenshot saved"); };
         TWindowWatch watch;
         do {

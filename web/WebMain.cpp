@@ -29,6 +29,9 @@ void PlayOne(ulvaren::WebHost& host, const std::string& folder)
     SetCurrentDir(folder);
     host.SetGameFolder(folder);
     TApplication Application(host);
+    // A player never sees the console: what the desktop writes to standard
+    // error is shown on the page.
+    Application.OnWarning = [&host](const std::string& text) { host.ShowNotice(text); };
     Application.Initialize();
     Application.MainFormOnTaskBar = true;
     Form1 = &Application.CreateForm<TForm1>();
@@ -110,6 +113,19 @@ EMSCRIPTEN_KEEPALIVE void ulvaren_toggle_fullscreen(ulvaren::WebHost* host)
 EMSCRIPTEN_KEEPALIVE void ulvaren_pad_key(ulvaren::WebHost* host, int down, int key)
 {
     host->PadKey(down != 0, static_cast<uint16_t>(key));
+}
+
+// The page lost the focus: every key held is let go.
+EMSCRIPTEN_KEEPALIVE void ulvaren_release_keys(ulvaren::WebHost* host)
+{
+    host->ReleaseKeys();
+}
+
+// paused: 1 pauses, 0 goes on, -1 switches; returns whether the game is paused.
+EMSCRIPTEN_KEEPALIVE int ulvaren_pause(ulvaren::WebHost* host, int paused)
+{
+    host->SetPaused(paused < 0 ? !host->Paused() : paused != 0);
+    return host->Paused() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void ulvaren_left_fullscreen(ulvaren::WebHost* host)

@@ -14,8 +14,9 @@ web=$(realpath -m "${WEB_BUILD:-$root/build-web}")
 # Debian's emcc runs the node on the path, which finds acorn only here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+# A desktop build made here needs none of the test packages.
 if [[ ! -f $native/CMakeCache.txt ]]; then
-  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 fi
 cmake --build "$native" -j2 --target ulvaren-glyphs ulvaren_data
 

@@ -1,6 +1,8 @@
-// The page around the game: the canvas the backend draws on, the message
-// dialog, full screen, game folders opened or dropped, gamepads, and a
-// small interface for tests (window.ulvaren).
+// SPDX-License-Identifier: MIT
+// The page around the game: the canvas the backend draws on, fitted to the
+// viewport; the message dialog and the notices; full screen and the pause;
+// game folders opened or dropped; gamepads and touch controls; and a small
+// interface for tests (window.ulvaren).
 'use strict';
 
 var Module = (function () {
@@ -14,11 +16,17 @@ var Module = (function () {
   const messageText = document.getElementById('message-text');
   const status = document.getElementById('status');
   const again = document.getElementById('again');
+  const replay = document.getElementById('replay');
+  const pauseButton = document.getElementById('pause');
+  const pausedSign = document.getElementById('paused');
+  const notices = document.getElementById('notices');
   let host = 0;
   let running = false;
+  let paused = false;
   let opened = 0;
+  let current = '/game';  // the folder of the game running or last run
 
-  const keyCode = { Return: 13, Escape: 27, Space: 32, Left: 37, Up: 38, Right: 39 };
+  const keyCode = { Return: 13, Pause: 19, Escape: 27, Space: 32, Left: 37, Up: 38, Right: 39 };
 
   function setStatus(text) { status.textContent = text; }
 
@@ -67,8 +75,33 @@ var Module = (function () {
     closeMessage() { if (dialog.open) dialog.close(); },
     gameRunning(on) {
       running = on;
-      setStatus(on ? 'Playing. Keys below; the game needs no click first.' : 'The game has ended.');
-      if (on) document.activeElement && document.activeElement.blur && document.activeElement.blur();
+      replay.hidden = on;
+      pauseButton.disabled = !on;
+      setStatus(on ? 'Playing. Keys below; the game needs no click first.'
+        : 'The game has ended. Play again with the button or Enter.');
+      if (on) {
+        document.activeElement && document.activeElement.blur && document.activeElement.blur();
+      } else {
+        releaseAll();
+      }
+    },
+    paused(on) {
+      paused = on;
+      pausedSign.hidden = !on;
+      pauseButton.textContent = on ? 'Go on' : 'Pause';
+      pauseButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    },
+    notice(text) {
+      console.warn(text);
+      const item = document.createElement('li');
+      const line = document.createElement('span');
+      line.textContent = text;
+      const close = document.createElement('button');
+      close.type = 'button';
+      close.textContent = 'Dismiss';
+      close.addEventListener('click', () => item.remove());
+      item.append(line, close);
+      notices.append(item);
     },
   };
 
@@ -82,6 +115,21 @@ var Module = (function () {
   again.addEventListener('click', (event) => {
     event.currentTarget.blur();
     start('/game');
+  });
+  // Playing again starts the same folder afresh, as starting the program anew.
+  replay.addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    start(current);
+  });
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && !event.repeat && host && !running && !dialog.open) {
+      event.preventDefault();
+      start(current);
+    }
+  });
+  pauseButton.addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    if (host && running) Module._ulvaren_pause(host, -1);
   });
 
   // Calls into the program with strings in its memory. Not through ccall:
@@ -103,6 +151,7 @@ var Module = (function () {
 
   function start(folder) {
     if (!host) return;
+    current = folder;
     withStrings([folder], (path) => Module._ulvaren_start(host, path));
   }
 
@@ -177,8 +226,35 @@ var Module = (function () {
     openFiles(files);
   });
 
+  // Keys held by the pads and the touch controls, each by whatever holds
+  // it: a key goes down when the first holder takes it and up when the last
+  // lets go, so a finger and a pad on the same key do not fight.
+  const holders = new Map();
+  function hold(key, holder, down) {
+    if (!host || !running) return;
+    const set = holders.get(key) ?? new Set();
+    const before = set.size > 0;
+    if (down) set.add(holder); else set.delete(holder);
+    holders.set(key, set);
+    if (before !== set.size > 0) Module._ulvaren_pad_key(host, down ? 1 : 0, key);
+  }
+  // Focus lost, tab hidden, game over: the program lets go of every key;
+  // what is still pressed here counts again only once pressed anew.
+  function releaseAll() {
+    holders.clear();
+    for (const button of touchButtons) button.pointers.clear();
+    if (host && running) Module._ulvaren_release_keys(host);
+  }
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'hidden') return;
+    releaseAll();
+    if (host && running) Module._ulvaren_pause(host, 1);
+  });
+
   // Gamepads: buttons and the stick stand for the keys of the table on the
-  // page, pressed and released as they change.
+  // page, pressed and released as they change. Polled only while a pad is
+  // connected: an idle page asks the browser for no frames.
   const padHeld = new Map();
   function padKeys(pad) {
     const pressed = (i) => pad.buttons[i] && pad.buttons[i].pressed;
@@ -190,26 +266,113 @@ var Module = (function () {
       [keyCode.Space, pressed(1) || pressed(2)],
       [keyCode.Return, pressed(9)],
       [keyCode.Escape, pressed(8)],
+      [keyCode.Pause, pressed(16)],
     ]);
   }
+  let polling = false;
   function pollPads() {
     const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
-    if (pads.length > 0 && host && running) {
-      const wanted = new Map();
-      for (const pad of pads) {
-        for (const [key, down] of padKeys(pad)) wanted.set(key, wanted.get(key) || down);
-      }
-      for (const [key, down] of wanted) {
-        if ((padHeld.get(key) || false) !== down) {
-          padHeld.set(key, down);
-          Module._ulvaren_pad_key(host, down ? 1 : 0, key);
-        }
+    const wanted = new Map();
+    for (const pad of pads) {
+      for (const [key, down] of padKeys(pad)) wanted.set(key, wanted.get(key) || down);
+    }
+    for (const [key, down] of wanted) {
+      if ((padHeld.get(key) || false) !== down) {
+        padHeld.set(key, down);
+        hold(key, 'pad', down);
       }
     }
-    requestAnimationFrame(pollPads);
+    polling = pads.length > 0;
+    if (polling) requestAnimationFrame(pollPads);
   }
-  window.addEventListener('gamepadconnected', () => setStatus('Gamepad connected.'));
-  requestAnimationFrame(pollPads);
+  window.addEventListener('gamepadconnected', () => {
+    setStatus('Gamepad connected.');
+    if (!polling) {
+      polling = true;
+      requestAnimationFrame(pollPads);
+    }
+  });
+
+  // Touch controls: shown from the first touch on, hidden again once a key
+  // is typed. Each finger holds the button it came down on until it lifts,
+  // so walking and jumping go together.
+  const touchButtons = [...document.querySelectorAll('#touch [data-key]')].map((element) => ({
+    element, key: Number(element.dataset.key), pointers: new Set(),
+  }));
+  function showTouch(on) {
+    if (document.body.classList.contains('touch') === on) return;
+    document.body.classList.toggle('touch', on);
+    fit();
+  }
+  document.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') showTouch(true);
+  }, true);
+  window.addEventListener('keydown', (event) => { if (!event.repeat) showTouch(false); }, true);
+  for (const button of touchButtons) {
+    const { element, key } = button;
+    element.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      if (key === keyCode.Pause) {
+        if (host && running) Module._ulvaren_pause(host, -1);
+        return;
+      }
+      if (key === keyCode.Return && host && !running && !dialog.open) {
+        start(current);
+        return;
+      }
+      button.pointers.add(event.pointerId);
+      hold(key, 'touch', true);
+    });
+    const lift = (event) => {
+      if (!button.pointers.delete(event.pointerId)) return;
+      if (button.pointers.size === 0) hold(key, 'touch', false);
+    };
+    element.addEventListener('pointerup', lift);
+    element.addEventListener('pointercancel', lift);
+    element.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  // The picture fits the viewport: the largest whole multiple of the frame in
+  // device pixels, so every pixel of the game is as many of the screen's;
+  // where not even two fit, the largest size that does, pixels repeated.
+  const header = document.querySelector('header');
+  const touchPanel = document.getElementById('touch');
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = document.documentElement.clientWidth - 16;
+    let height = window.innerHeight - header.offsetHeight - 16;
+    if (getComputedStyle(touchPanel).position === 'static' && document.body.classList.contains('touch')) {
+      height -= touchPanel.offsetHeight;
+    }
+    const multiple = Math.floor(Math.min((width * ratio) / 320, (height * ratio) / 200));
+    let deviceWidth;
+    if (multiple >= 2) {
+      deviceWidth = 320 * multiple;
+    } else {
+      deviceWidth = Math.floor(Math.max(Math.min(width, (height * 8) / 5), 80) * ratio / 8) * 8;
+    }
+    stage.style.setProperty('--width', deviceWidth / ratio + 'px');
+    stage.style.setProperty('--height', (deviceWidth * 5) / 8 / ratio + 'px');
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // Opened from a file, the browser refuses the program's own files: the
+  // page says what to do instead of loading for ever.
+  if (location.protocol === 'file:') {
+    setStatus('');
+    status.append('This page cannot run from a file. Serve its folder and open it from there: in this ',
+      'folder, run ', Object.assign(document.createElement('code'), {
+        textContent: 'python3 -m http.server --bind 127.0.0.1 8000' }),
+      ' and open ', Object.assign(document.createElement('code'), { textContent: 'http://127.0.0.1:8000/' }), '.');
+    status.classList.add('problem');
+  } else {
+    const program = document.createElement('script');
+    program.src = 'ulvaren.js';
+    program.async = true;
+    program.addEventListener('error', () => setStatus('The game could not be loaded; reload the page to try again.'));
+    document.body.append(program);
+  }
 
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
@@ -220,6 +383,7 @@ var Module = (function () {
   window.ulvaren = {
     state() { return host ? JSON.parse(Module.UTF8ToString(Module._ulvaren_state(host))) : null; },
     running() { return running; },
+    paused() { return paused; },
     message() { return dialog.open ? messageText.textContent : null; },
     openFiles,
     // Plays the bundled episode from a replay script's events instead of the
@@ -237,5 +401,6 @@ var Module = (function () {
     setStatus(text) { if (text) setStatus(text); },
     print(text) { console.log(text); },
     printErr(text) { console.warn(text); },
+    onAbort() { setStatus('The game could not be loaded; reload the page to try again.'); },
   };
 })();

@@ -46,9 +46,24 @@ same_trace damaged "$damaged" build-web/damaged.rep
 grep -q '"errors":\["LEVEL1.SF!: ' build-web/damaged.native.trace
 echo "web: traces took $((SECONDS - step)) s"
 
+# A rebuild of the same sources keeps the offline cache's name: the program
+# linked and its data packed again.
+step=$SECONDS
+cache_name() { grep -o "const CACHE = '[^']*'" build-web/site/sw.js; }
+before=$(cache_name)
+rm build-web/site/ulvaren.js
+NODE_PATH=/usr/share/nodejs cmake --build build-web -j2 >/dev/null
+[[ $(cache_name) == "$before" ]] || { echo "web: a rebuild renamed the offline cache"; exit 1; }
+echo "web: the offline cache keeps its name over a rebuild ($before; $((SECONDS - step)) s)"
+
 step=$SECONDS
 (cd web/tests && npm ci --no-audit --no-fund >/dev/null)
 SITE=$PWD/build-web/site REPLAY=$PWD/build/bin/ulvaren-replay GAME_DIR=$PWD/build/bin \
-  node --test web/tests/browser.test.mjs
+  node --test web/tests/browser.test.mjs web/tests/page.test.mjs
 echo "web: browser tests took $((SECONDS - step)) s"
+
+# What the page costs: printed, not judged, as the machine is shared.
+step=$SECONDS
+SITE=$PWD/build-web/site COST_LOADS=3 xvfb-run -a node web/tests/cost.mjs
+echo "web: cost took $((SECONDS - step)) s"
 echo "web: job took $((SECONDS - start)) s"

@@ -59,6 +59,8 @@ void SetValue(TGameOptions& options, std::string_view name, std::string_view val
         options.Level = static_cast<std::uint8_t>(*level);
     } else if (name == "--record") {
         options.Record = std::string(value);
+    } else if (name == "--game-dir") {
+        options.GameDir = std::string(value);
     } else {
         options.Play = std::string(value);
     }
@@ -66,7 +68,8 @@ void SetValue(TGameOptions& options, std::string_view name, std::string_view val
 
 bool TakesValue(std::string_view name)
 {
-    return name == "--scale" || name == "--level" || name == "--record" || name == "--play";
+    return name == "--scale" || name == "--level" || name == "--record" || name == "--play" ||
+           name == "--game-dir";
 }
 
 // Flags that take no value; the action they ask for, if any.
@@ -145,6 +148,8 @@ std::string_view GameUsage()
            "  --record FILE     write the keys and ticks of the game to FILE, a script\n"
            "                    that ulvaren-replay plays back\n"
            "  --play FILE       play the script FILE back in the window at the game's pace\n"
+           "  --game-dir DIR    read the levels and sprites from DIR instead of the\n"
+           "                    program's own folder (a level maker's folder)\n"
            "  --write-settings  write the settings file with every key and the options\n"
            "                    given with it, then end\n"
            "  --help            this text\n"
@@ -165,8 +170,9 @@ std::string_view GameUsage()
            "writes it with a comment above each key.\n"
            "\n"
            "Exit status: 0 when the game ended, 1 when no window could be made,\n"
-           "2 for a bad option or a script or recording file that cannot be used,\n"
-           "or a settings file that cannot be written.\n";
+           "2 for a bad option, a game folder that cannot be read, a script or\n"
+           "recording file that cannot be used, or a settings file that cannot be\n"
+           "written.\n";
 }
 
 std::string_view GameVersion()

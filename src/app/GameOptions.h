@@ -19,6 +19,7 @@ struct TGameOptions {
     std::optional<std::uint8_t> Level;  // the level a game starts at (1 when absent)
     std::optional<std::string> Record;  // script written while playing
     std::optional<std::string> Play;    // script played back in the window
+    std::optional<std::string> GameDir; // the game's data folder instead of the executable's
 };
 
 // What the command line asks the program to do.

@@ -5,6 +5,8 @@
 #include "GameMain.h"
 #include "GameProbe.h"
 #include "Text.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
 
 #include <fstream>
 
@@ -25,17 +27,47 @@ std::vector<replay::TCommand> ReadScript(const std::string& fileName)
     }
 }
 
+// The folder --game-dir names, made absolute: the game changes its current
+// directory, and a recording names the folder for a replay from elsewhere.
+std::filesystem::path ReadableFolder(const std::string& given)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::absolute(given, error);
+    if (error || !fs::is_directory(folder, error)) {
+        throw ESessionError("--game-dir \"" + replay::Printable(given) + "\" is not a folder");
+    }
+    // Listing it is what the game's lookups need.
+    fs::directory_iterator listing(folder, error);
+    if (error) {
+        throw ESessionError("cannot read the game folder \"" + replay::Printable(given) + "\": " + error.message());
+    }
+    const fs::path normal = folder.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+std::string WithoutTrailingSeparator(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
 }  // namespace
 
 TGameSession::TGameSession(const TGameOptions& options, std::filesystem::path screenshotFolder, std::ostream& out,
                            std::ostream& errors)
     : FOptions(options), FScreenshotFolder(std::move(screenshotFolder)), FOut(out), FErrors(errors)
 {
+    if (FOptions.GameDir) {
+        FGameFolder = ReadableFolder(*FOptions.GameDir);
+    }
     if (FOptions.Play) {
         FPlayback = std::make_unique<TScriptPlayback>(ReadScript(*FOptions.Play));
     }
     if (FOptions.Record) {
-        FRecorder = TScriptRecorder::Create(*FOptions.Record, FOptions.Level.value_or(1), FErrors);
+        FRecorder = TScriptRecorder::Create(*FOptions.Record, FErrors);
     }
 }
 
@@ -54,6 +86,11 @@ void TGameSession::Attach(TApplication& application, TForm1& form)
         application.AddEventHook(*FPlayback);
     }
     if (FRecorder) {
+        const std::string exeFolder = ExtractFilePath(application.ExeName());
+        const std::filesystem::path folder =
+            exeFolder.empty() ? std::filesystem::current_path() : std::filesystem::absolute(exeFolder);
+        FRecorder->Begin({FOptions.Level.value_or(1), WithoutTrailingSeparator(folder.lexically_normal().string()),
+                          FGameFolder.has_value()});
         application.AddEventHook(*FRecorder);
     }
 }

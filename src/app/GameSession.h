@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace ulvaren {
@@ -29,6 +30,10 @@ public:
     TGameSession(const TGameSession&) = delete;
     TGameSession& operator=(const TGameSession&) = delete;
 
+    // The folder --game-dir names, absolute; none when the game reads its
+    // own. The host must stand the game there before Attach.
+    [[nodiscard]] const std::optional<std::filesystem::path>& GameFolder() const { return FGameFolder; }
+
     // The session must outlive the application's event loop.
     void Attach(TApplication& application, TForm1& form);
 
@@ -37,6 +42,7 @@ public:
 
 private:
     TGameOptions FOptions;
+    std::optional<std::filesystem::path> FGameFolder;
     std::filesystem::path FScreenshotFolder;
     std::ostream& FOut;
     std::ostream& FErrors;

@@ -3,8 +3,11 @@
 #include "app/ScriptRecorder.h"
 
 #include "Script.h"
+#include "Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -19,7 +22,25 @@ namespace {
 constexpr std::size_t CountWidth = 10;
 static_assert(replay::MaxCount < 10'000'000'000);
 
-std::string Header(std::uint8_t startLevel)
+// A word the shell takes as it stands, or the word in single quotes.
+std::string ShellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string RecordingHeader(const std::string& fileName, const TRecordingOrigin& origin)
 {
     std::array<char, 32> made{};
     const std::time_t now = std::time(nullptr);
@@ -27,28 +48,31 @@ std::string Header(std::uint8_t startLevel)
     if (localtime_r(&now, &local) == nullptr || std::strftime(made.data(), made.size(), "%Y-%m-%d %H:%M:%S", &local) == 0) {
         made[0] = '\0';
     }
-    const std::string level = startLevel == 1 ? "" : "--level " + std::to_string(startLevel) + " ";
+    // The replay runner reads the current directory unless told otherwise,
+    // so its command always names the folder; the game needs it only when
+    // it was not its own.
+    const std::string folder = "--game-dir " + ShellWord(origin.GameFolder) + " ";
+    const std::string level = origin.StartLevel == 1 ? "" : "--level " + std::to_string(origin.StartLevel) + " ";
+    const std::string file = replay::Printable(ShellWord(fileName));
     return "# Ulvaren recording, " + std::string(made.data()) + "\n" +
-           "# Replay it with: ulvaren-replay " + level + "FILE\n" +
-           "# Watch it with:  ulvaren " + level + "--play FILE\n";
+           "# Replay it with: ulvaren-replay " + replay::Printable(folder) + level + file + "\n" +
+           "# Watch it with:  ulvaren " + (origin.GameFolderGiven ? replay::Printable(folder) : "") + level + "--play " +
+           file + "\n";
 }
 
-}  // namespace
-
-std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& fileName, std::uint8_t startLevel,
-                                                         std::ostream& errors)
+std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& fileName, std::ostream& errors)
 {
     FilePtr file(std::fopen(fileName.c_str(), "wb"));
     if (!file) {
         throw ESessionError("cannot write the recording \"" + fileName + "\": " + std::strerror(errno));
     }
-    auto recorder = std::make_unique<TScriptRecorder>(fileName, std::move(file), errors);
-    const std::string header = Header(startLevel);
-    recorder->WriteLine(header.data(), header.size());
-    if (!recorder->FFile) {
-        throw ESessionError("cannot write the recording \"" + fileName + "\"");
-    }
-    return recorder;
+    return std::make_unique<TScriptRecorder>(fileName, std::move(file), errors);
+}
+
+void TScriptRecorder::Begin(const TRecordingOrigin& origin)
+{
+    const std::string header = RecordingHeader(FFileName, origin);
+    WriteLine(header.data(), header.size());
 }
 
 TScriptRecorder::TScriptRecorder(std::string fileName, FilePtr file, std::ostream& errors)

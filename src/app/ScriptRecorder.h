@@ -23,13 +23,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How a recording was made, for the commands its header names: replayed
+// with anything else, the same keys play a different game.
+struct TRecordingOrigin {
+    std::uint8_t StartLevel = 1;
+    std::string GameFolder;      // absolute: the folder the game read
+    bool GameFolderGiven = false;  // named with --game-dir, not the program's own
+};
+
+// The comment lines a recording starts with: when it was made and the
+// commands that replay it and play it back, ready to paste.
+std::string RecordingHeader(const std::string& fileName, const TRecordingOrigin& origin);
+
 class TScriptRecorder final : public IEventHook {
 public:
-    // Replaces fileName with a script that so far holds only its header.
-    // Raises ESessionError when it cannot be written. A write that fails
-    // later is told on errors once, and the recording stops there.
-    static std::unique_ptr<TScriptRecorder> Create(const std::string& fileName, std::uint8_t startLevel,
-                                                   std::ostream& errors);
+    // Replaces fileName with an empty script. Raises ESessionError when it
+    // cannot be written. A write that fails later is told on errors once,
+    // and the recording stops there.
+    static std::unique_ptr<TScriptRecorder> Create(const std::string& fileName, std::ostream& errors);
+
+    // Writes the header; before any event.
+    void Begin(const TRecordingOrigin& origin);
 
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }

@@ -75,7 +75,8 @@ TEST(Recording, ReplaysToTheRecordedStateAndFrame)
     std::string recorded;
     {
         GameHarness h(game.Path(), {}, NoText);
-        const auto recorder = TScriptRecorder::Create(file.string(), 1, errors);
+        const auto recorder = TScriptRecorder::Create(file.string(), errors);
+        recorder->Begin({1, game.Path().string(), false});
         h.App().AddEventHook(*recorder);
         h.Paint();
         h.Tick(3);
@@ -122,13 +123,16 @@ TEST(Recording, IsAWholeScriptAtEveryMoment)
     const fs::path file = game.Path() / "run.rep";
     std::ostringstream errors;
     GameHarness h(game.Path(), {}, NoText);
-    const auto recorder = TScriptRecorder::Create(file.string(), 7, errors);
+    const auto recorder = TScriptRecorder::Create(file.string(), errors);
+    recorder->Begin({7, "/games/my level", false});
     h.App().AddEventHook(*recorder);
     const auto onDisk = [&] {
         std::ifstream in(file);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    EXPECT_NE(onDisk().find("ulvaren-replay --level 7 FILE"), std::string::npos) << onDisk();
+    EXPECT_NE(onDisk().find("ulvaren-replay --game-dir '/games/my level' --level 7 " + file.string()),
+              std::string::npos)
+        << onDisk();
     EXPECT_EQ(Commands(onDisk()), "");
     struct Step {
         const char* Event;
@@ -331,14 +335,18 @@ TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
         std::optional<std::string> Play;
         std::optional<std::string> Record;
         const char* Fault;
+        std::optional<std::string> GameDir = {};
     };
     const Case cases[] = {
         {(dir.Path() / "missing.rep").string(), {}, "cannot read the script"},
         {(dir.Path() / "bad.rep").string(), {}, "bad.rep: line 2: unknown command \"tock\""},
         {{}, (dir.Path() / "no" / "such.rep").string(), "cannot write the recording"},
+        {{}, {}, "--game-dir \"", (dir.Path() / "no such folder").string()},
+        {{}, {}, "is not a folder", (dir.Path() / "bad.rep").string()},
     };
     for (const Case& c : cases) {
         TGameOptions options;
+        options.GameDir = c.GameDir;
         options.Play = c.Play;
         options.Record = c.Record;
         std::ostringstream out;
@@ -349,6 +357,65 @@ TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
             EXPECT_NE(std::string(error.what()).find(c.Fault), std::string::npos) << error.what();
         }
     }
+}
+
+// The header's commands are pasted into a shell from anywhere: the replay
+// runner always gets the folder the game read, the game only the one it was
+// told, and odd names come through the shell whole and on their line.
+TEST(Recording, HeaderNamesTheCommandsAsRecorded)
+{
+    struct Case {
+        TRecordingOrigin Origin;
+        std::string File;
+        const char* Replay;
+        const char* Watch;
+    };
+    const Case cases[] = {
+        {{1, "/usr/share/games/ulvaren", false}, "bug.rep",
+         "# Replay it with: ulvaren-replay --game-dir /usr/share/games/ulvaren bug.rep\n",
+         "# Watch it with:  ulvaren --play bug.rep\n"},
+        {{4, "/home/me/my level", true}, "runs/l4.rep",
+         "# Replay it with: ulvaren-replay --game-dir '/home/me/my level' --level 4 runs/l4.rep\n",
+         "# Watch it with:  ulvaren --game-dir '/home/me/my level' --level 4 --play runs/l4.rep\n"},
+        {{1, "/tmp/it's", true}, "a\nb.rep", "--game-dir '/tmp/it'\\''s' 'a\\x0Ab.rep'\n",
+         "ulvaren --game-dir '/tmp/it'\\''s' --play 'a\\x0Ab.rep'\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string header = RecordingHeader(c.File, c.Origin);
+        EXPECT_TRUE(header.starts_with("# Ulvaren recording, ")) << header;
+        EXPECT_NE(header.find(c.Replay), std::string::npos) << header;
+        EXPECT_NE(header.find(c.Watch), std::string::npos) << header;
+        EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 3) << header;
+    }
+}
+
+// A session records the folder the game was stood in, as an absolute path,
+// whatever the command line named it.
+TEST(GameSession, RecordingNamesTheGameFolderAbsolute)
+{
+    TempDir game;
+    WritePlayLevel(game, {{100, 72, 1}});
+    const fs::path start = fs::current_path();
+    fs::current_path(game.Path().parent_path());
+    TGameOptions options;
+    options.GameDir = game.Path().filename().string() + "/";
+    options.Level = 2;
+    options.Record = (game.Path() / "run.rep").string();
+    std::ostringstream out;
+    {
+        TGameSession session(options, game.Path(), out, out);
+        fs::current_path(start);
+        ASSERT_TRUE(session.GameFolder());
+        EXPECT_EQ(*session.GameFolder(), game.Path());
+        GameHarness h(*session.GameFolder(), {}, NoText);
+        session.Attach(h.App(), h.Form());
+    }
+    std::ifstream in(game.Path() / "run.rep");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("ulvaren-replay --game-dir " + game.Path().string() + " --level 2 "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ulvaren --game-dir " + game.Path().string() + " --level 2 --play "), std::string::npos)
+        << text;
 }
 
 }  // namespace

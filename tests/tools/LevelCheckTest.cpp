@@ -2,6 +2,7 @@
 // ulvaren-level check: each kind of finding on a small game folder, with its
 // severity, and the exit status that follows from it.
 #include "LevelFixture.h"
+#include "HeroReach.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         Change Make;
         bool IsError;
         std::string Text;
+        std::string Absent = {};  // told already by Text, so not again
     };
     const std::string cell60 = Bytes(ScreenRecord(WithTile(5, 60), {}));
     // Held open with a good sprite waiting, so that a check that opens it
@@ -110,6 +112,13 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
          "LEVEL1.ITM: 51 names, at most 50"},
         {"hero frame missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "SPRITES.NEW/hero05.IMG"); }, true,
          "SPRITES.NEW/hero05.IMG: hero frame 5 is missing"},
+        {"sprite folder emptied",
+         [](LevelFolder& f) {
+             for (const auto& entry : fs::directory_iterator(f.Dir.Path() / "SPRITES.NEW")) {
+                 fs::remove(entry.path());
+             }
+         },
+         true, "28 hero frames missing: SPRITES.NEW/hero01.IMG ... SPRITES.NEW/hero03kM.IMG", "hero frame 1 is missing"},
         {"hero frame damaged", [](LevelFolder& f) { f.Dir.Write("SPRITES.NEW/hero03.IMG", std::string("\x01\x00", 2)); },
          true, "SPRITES.NEW/hero03.IMG: hero frame 3: damaged sprite file: Stream read error"},
         {"title picture missing", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "VORNACK.PIC"); }, true,
@@ -132,6 +141,21 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         {"enemy type without frames",
          [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 2}}))); }, false,
          "enemy 1 at (100, 144): type 2 needs frames 33 to 64, LEVEL1.STF names 32; the enemy is invisible"},
+        {"enemy list missing",
+         [](LevelFolder& f) {
+             f.Level(2, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 1}})));
+             fs::remove(f.Dir.Path() / "LEVEL2.STF");
+         },
+         false,
+         "LEVEL2.STF: missing; level 2 counts 0 enemy frames, so its enemies are invisible and still deadly (copy "
+         "LEVEL1.STF to use its frames)",
+         "the enemy is invisible"},
+        {"tile list missing",
+         [](LevelFolder& f) {
+             f.Level(2, FloorScreen());
+             fs::remove(f.Dir.Path() / "LEVEL2.ITM");
+         },
+         false, "LEVEL2.ITM: missing; level 2 keeps drawing the tiles of the level before"},
         {"enemy without death frames", [](LevelFolder& f) { f.Level(1, FloorScreen(), 20); }, false,
          "type 1 needs frames 1 to 32, LEVEL1.STF names 20; when it dies it shows frame 20"},
         {"no floor under the hero's start", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(WithTile(71, 0), {}))); },
@@ -158,6 +182,9 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
         const ToolRun r = RunLevel({"check", folder.Path()});
         EXPECT_TRUE(HasLine(r.Out, c.IsError ? "error: " : "warning: ", c.Text)) << r.Out;
         EXPECT_EQ(r.Status, c.IsError ? 1 : 0) << r.Out;
+        if (!c.Absent.empty()) {
+            EXPECT_EQ(r.Out.find(c.Absent), std::string::npos) << r.Out;
+        }
     }
 }
 
@@ -171,27 +198,48 @@ TEST(LevelCheck, AnExitIsWalledOffOnlyWhenNoJumpGetsPast)
     }
     std::vector<uint8_t> narrowPit = FloorTiles(1);
     narrowPit[75] = 0;
+    // Walled off, the check names where he gets furthest and what stops him.
     struct Case {
         const char* Name;
         std::vector<uint8_t> Tiles;
-        bool WalledOff;
+        std::string Stop;  // empty: he gets through
     };
     const Case cases[] = {
-        {"open floor", FloorTiles(1), false},
-        {"a step of one tile", Column(9, 6, 1), false},
-        {"a step of two tiles", Column(8, 5, 2), false},
-        {"a wall to the top", Column(9, 0, 7), true},
-        {"a wall with a gap higher than a jump", Column(8, 1, 6), true},
-        {"a pit one tile wide", narrowPit, false},
-        {"a pit five tiles wide", widePit, true},
+        {"open floor", FloorTiles(1), ""},
+        {"a step of one tile", Column(9, 6, 1), ""},
+        {"a step of two tiles", Column(8, 5, 2), ""},
+        {"a step of three tiles", Column(8, 4, 3), ""},
+        {"a wall to the top", Column(9, 0, 7),
+         "he gets no further than x 254 (y 144), where tile 1 at row 6, column 9 stands in his way"},
+        {"a wall with a gap higher than a jump", Column(8, 1, 6),
+         "he gets no further than x 223 (y 144), where tile 1 at row 6, column 8 stands in his way"},
+        {"a pit one tile wide", narrowPit, ""},
+        {"a pit five tiles wide", widePit,
+         "he gets no further than x 78 (y 144), where a gap or a drop has nothing he can reach beyond it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelFolder folder;
         folder.Level(1, Bytes(ScreenRecord(c.Tiles, {})));
         const ToolRun r = RunLevel({"check", folder.Path()});
-        EXPECT_EQ(HasLine(r.Out, "warning: ", "cannot reach the exit"), c.WalledOff) << r.Out;
+        EXPECT_EQ(HasLine(r.Out, "warning: ", "cannot reach the exit at x 280: " + c.Stop), !c.Stop.empty()) << r.Out;
     }
+}
+
+// The jump a level maker builds for, as level-making.md gives it: measured
+// with the game's own walk and jump, so a change to either shows here.
+TEST(LevelCheck, JumpReachAsDocumented)
+{
+    TempDir dir;
+    tools::HeadlessGame game(dir.Path().string());
+    const tools::JumpMeasure standing = tools::MeasureJump(game, false);
+    const tools::JumpMeasure walking = tools::MeasureJump(game, true);
+    EXPECT_EQ(standing.Height, 85);
+    EXPECT_EQ(standing.Distance, 0);
+    EXPECT_EQ(standing.Ticks, 36);
+    EXPECT_EQ(walking.Height, 85);
+    EXPECT_EQ(walking.Distance, 36);
+    EXPECT_EQ(walking.Ticks, 36);
 }
 
 TEST(LevelCheck, EnemyListAboveTheByteCountIsAnError)

@@ -186,11 +186,31 @@ TEST(SpriteToSheet, ColoursOutsideThePaletteAreNamed)
     image.Height = 1;
     image.Pixels = {1, 2, 3, 0, 0, 0xAA};
     image.Alpha = {255, 255};
+    // Of many, the first few are named and the rest counted.
+    TRgbImage smooth;
+    smooth.Width = 6;
+    smooth.Height = 1;
+    for (uint8_t shade = 1; shade <= 6; ++shade) {
+        smooth.Pixels.insert(smooth.Pixels.end(), {shade, shade, shade});
+        smooth.Alpha.push_back(255);
+    }
+    WriteImage((dir.Path() / "smooth.png").string(), smooth);
+    const ToolRun many = RunSprite({"to-sheet", (dir.Path() / "smooth.png").string()});
+    EXPECT_EQ(many.Status, 1);
+    EXPECT_NE(many.Err.find("6 colours outside the game's palette, in 6 pixels: #010101 at pixel (0, 0), #020202 at "
+                            "pixel (1, 0), #030303 at pixel (2, 0) and 3 more; use --nearest to map each to the "
+                            "nearest palette colour, and draw without antialiasing"),
+              std::string::npos)
+        << many.Err;
     const fs::path png = dir.Path() / "odd.png";
     WriteImage(png.string(), image);
     const ToolRun strict = RunSprite({"to-sheet", png.string()});
     EXPECT_EQ(strict.Status, 1);
-    EXPECT_NE(strict.Err.find(png.string() + ": pixel (0, 0): colour #010203"), std::string::npos) << strict.Err;
+    EXPECT_NE(strict.Err.find(png.string() +
+                              ": 1 colour outside the game's palette, in 1 pixel: #010203 at pixel (0, 0); "
+                              "use --nearest"),
+              std::string::npos)
+        << strict.Err;
     const ToolRun nearest = RunSprite({"to-sheet", png.string(), "--nearest"});
     EXPECT_EQ(nearest.Status, 0) << nearest.Err;
     EXPECT_NE(nearest.Out.find("sprite odd.IMG"), std::string::npos);

@@ -79,7 +79,7 @@ TEST(SpriteTool, FromPngMapsColoursAndAlpha)
         {"black is 16, not the transparent 0", {0, 0, 0, 255}, false, 0, 16, ""},
         {"alpha below half is transparent", {0xAA, 0x00, 0x00, 127}, false, 0, 0, ""},
         {"alpha of half is opaque", {0xAA, 0x00, 0x00, 128}, false, 0, 4, ""},
-        {"colour outside the palette", {0xAB, 0x01, 0x00, 255}, false, 1, -1, "pixel (2, 1): colour #AB0100"},
+        {"colour outside the palette", {0xAB, 0x01, 0x00, 255}, false, 1, -1, "1 colour outside the game's palette, in 1 pixel: #AB0100 at pixel (2, 1); use --nearest"},
         {"nearest colour on request", {0xAB, 0x01, 0x00, 255}, true, 0, 4, ""},
     };
     for (const Case& c : cases) {

@@ -37,6 +37,7 @@ TEST(GameOptions, ValuesInBothSpellings)
     EXPECT_TRUE(command.Options.IntegerScale);
     EXPECT_TRUE(command.Options.Fullscreen);
     EXPECT_EQ(Parse({"--play=a b.rep"}).Options.Play, "a b.rep");
+    EXPECT_EQ(Parse({"--game-dir", "my level"}).Options.GameDir, "my level");
 }
 
 TEST(GameOptions, BadCommandLinesAreUsageErrorsNamingTheFault)
@@ -60,6 +61,8 @@ TEST(GameOptions, BadCommandLinesAreUsageErrorsNamingTheFault)
         {{"--level", "99999999999"}, "not \"99999999999\""},
         {{"--record", "a", "--play", "b"}, "cannot be used together"},
         {{"--fullscreen=yes"}, "unknown option"},
+        {{"--game-dir"}, "--game-dir wants a value"},
+        {{"--game-dir="}, "--game-dir wants a value"},
         {{"--\x1b[2J"}, "unknown option \"--\\x1b[2J\""},
     };
     for (const Case& c : cases) {
@@ -79,6 +82,7 @@ TEST(GameOptions, HelpAndVersionPrintOnStandardOutputAndSucceed)
     EXPECT_FALSE(help.ToStderr);
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_TRUE(help.Text.starts_with("Usage: ulvaren"));
+    EXPECT_NE(help.Text.find("--game-dir DIR"), std::string::npos);
     const TGameReply version = ReplyTo(Parse({"--version"}));
     EXPECT_FALSE(version.ToStderr);
     EXPECT_EQ(version.ExitStatus, 0);

@@ -9,6 +9,7 @@
 //   window_check close WINDOW_ID
 //   window_check level FOLDER [gap]
 //   window_check hero SHOT.ppm CLIENT_X CLIENT_Y [SCALE]
+//   window_check pixel SHOT.ppm X Y
 //
 // Exit status 0 when the check holds; otherwise 1 with the faults on stderr.
 #include <X11/Xatom.h>
@@ -378,7 +379,7 @@ int AskToClose(unsigned long window)
 
 int Usage()
 {
-    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW | level FOLDER [gap] | hero SHOT X Y [SCALE]\n";
+    std::cerr << "usage: window_check picture FILE | windowed SHOT X Y [SCALE] | fullscreen SHOT L T R B | close WINDOW | level FOLDER [gap] | hero SHOT X Y [SCALE] | pixel SHOT X Y\n";
     return 2;
 }
 
@@ -409,6 +410,17 @@ int main(int argc, char** argv)
     }
     if ((args.size() == 4 || args.size() == 5) && args[0] == "hero") {
         return FindHero(shot, std::stoi(args[2]), std::stoi(args[3]), args.size() == 5 ? std::stoi(args[4]) : 2);
+    }
+    if (args.size() == 4 && args[0] == "pixel") {
+        const int x = std::stoi(args[2]);
+        const int y = std::stoi(args[3]);
+        if (x < 0 || y < 0 || x >= shot.Width || y >= shot.Height) {
+            std::cerr << "pixel " << x << "," << y << " is outside the screenshot\n";
+            return 1;
+        }
+        const Rgb got = shot.At(x, y);
+        std::cout << int{got.R} << "," << int{got.G} << "," << int{got.B} << "\n";
+        return 0;
     }
     if (args.size() == 6 && args[0] == "fullscreen") {
         return CheckFullscreen(shot, std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));

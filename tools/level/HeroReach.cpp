@@ -3,6 +3,7 @@
 // jump and fall, so the check agrees with play to the pixel.
 #include "HeroReach.h"
 
+#include <algorithm>
 #include <bit>
 #include <deque>
 #include <exception>
@@ -82,6 +83,9 @@ ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& til
     std::set<HeroState> seen(starts.begin(), starts.end());
     std::set<HeroState> arrivals;
     std::deque<HeroState> queue(starts.begin(), starts.end());
+    if (!starts.empty()) {
+        result.Farthest = starts.front();
+    }
     while (!queue.empty()) {
         const HeroState from = queue.front();
         queue.pop_front();
@@ -111,10 +115,40 @@ ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& til
             }
             seen.insert(to);
             queue.push_back(to);
+            // On his feet: where a fall into a pit takes him is no progress.
+            if (!to.Jump && (to.X > result.Farthest.X || result.Farthest.Jump)) {
+                result.Farthest = to;
+            }
         }
     }
     result.Arrivals.assign(arrivals.begin(), arrivals.end());
     return result;
+}
+
+JumpMeasure MeasureJump(HeadlessGame& game, bool walking)
+{
+    TForm1Probe& p = game.P();
+    std::array<uint8_t, 80> floor{};
+    std::fill(floor.begin() + 70, floor.end(), uint8_t{1});
+    game.SetField(floor);
+    p.FScenario().reset();
+    p.FHeroSpeed() = 1;
+    const HeroState start;
+    Put(p, start);
+    JumpMeasure measure;
+    int32_t top = start.Y;
+    // Landed well within a second; the bound only keeps a broken jump finite.
+    for (int tick = 0; tick < 200; ++tick) {
+        Step(p, Keys{false, walking, tick == 0});
+        top = std::min(top, p.FY());
+        if (!p.FHeroJump()) {
+            measure.Ticks = tick + 1;
+            break;
+        }
+    }
+    measure.Height = start.Y - top;
+    measure.Distance = p.FX() - start.X;
+    return measure;
 }
 
 }  // namespace ulvaren::tools

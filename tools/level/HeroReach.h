@@ -24,11 +24,21 @@ struct HeroState {
 struct ReachResult {
     bool Explored = true;            // false: the search gave up, nothing is known
     std::vector<HeroState> Arrivals;  // the states he enters the next screen in
+    HeroState Farthest;               // where he stands furthest right, on his feet
 };
 
 // Tries every sequence of the arrow keys from the given starting states on a
 // screen of the given tiles, ignoring enemies.
 ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
                           const std::vector<HeroState>& starts);
+
+// One jump from (20, 144) on an open floor, run with the game's own code:
+// Up pressed for one tick, and Right held throughout when walking.
+struct JumpMeasure {
+    int Height = 0;    // pixels from his standing height to the top of the jump
+    int Distance = 0;  // pixels from take-off to landing
+    int Ticks = 0;     // from take-off to landing
+};
+JumpMeasure MeasureJump(HeadlessGame& game, bool walking);
 
 }  // namespace ulvaren::tools

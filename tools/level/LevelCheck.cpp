@@ -49,6 +49,7 @@ struct Slot {
 struct LevelList {
     std::string File;
     int Count = 0;                   // the count the game keeps
+    bool Missing = false;            // missing, or unusable as a missing one is
     std::vector<std::string> Names;  // the names it loads, Count of them
 };
 
@@ -120,15 +121,35 @@ private:
         } else if (title.State == SpriteState::Damaged) {
             Error("VORNACK.PIC: damaged sprite file: " + title.Fault);
         }
+        std::vector<std::string> missing;
         for (int frame = 1; frame <= HSprCount; ++frame) {
             const std::string path = SpritePath(HSprFiles[static_cast<std::size_t>(frame - 1)]);
             const SpriteStatus& status = Sprite(path);
             if (status.State == SpriteState::Missing) {
-                Error(path + ": hero frame " + std::to_string(frame) + " is missing");
+                missing.push_back(path + ": hero frame " + std::to_string(frame) + " is missing");
+                FMissingHero.push_back(path);
             } else if (status.State == SpriteState::Damaged) {
                 Error(path + ": hero frame " + std::to_string(frame) + ": damaged sprite file: " + status.Fault);
             }
         }
+        if (FMissingHero.size() == 1) {
+            Error(missing.front());
+        } else if (!FMissingHero.empty()) {
+            Error(std::to_string(FMissingHero.size()) + " hero frames missing: " + Span(FMissingHero));
+        }
+    }
+
+    // Names of one fault, in a line: all of a few, the first and last of many.
+    static std::string Span(const std::vector<std::string>& names)
+    {
+        if (names.size() <= 3) {
+            std::string all;
+            for (const std::string& name : names) {
+                all += (all.empty() ? "" : ", ") + name;
+            }
+            return all;
+        }
+        return names.front() + " ... " + names.back();
     }
 
     // The last level the game reaches; files after a gap are never read.
@@ -150,27 +171,43 @@ private:
         return last;
     }
 
+    // What a level without a usable list shows: the tile bank keeps what the
+    // level before loaded, but the enemies are drawn only up to the count,
+    // which is then 0, so the frames still in the bank go unused.
+    static std::string WithoutList(int level, const std::string& suffix)
+    {
+        const std::string n = std::to_string(level);
+        if (suffix == ".STF") {
+            return "level " + n + " counts 0 enemy frames, so its enemies are invisible and still deadly" +
+                   (level == 1 ? std::string() : " (copy LEVEL" + std::to_string(level - 1) + ".STF to use its frames)");
+        }
+        return level == 1 ? "level 1 draws no tiles, though they still block"
+                          : "level " + n + " keeps drawing the tiles of the level before";
+    }
+
     // A list the game cannot use counts no names there, as a missing one.
-    LevelList ReadList(int level, const std::string& suffix, int capacity, const std::string& what)
+    LevelList ReadList(int level, const std::string& suffix, int capacity)
     {
         LevelList list;
         list.File = LevelFileName(level, suffix);
         if (!FileExists(list.File)) {
-            Warning(list.File + ": missing; the level keeps the " + what + " of the level before" +
-                    (level == 1 ? " (none at level 1)" : ""));
+            Warning(list.File + ": missing; " + WithoutList(level, suffix));
+            list.Missing = true;
             return list;
         }
         std::vector<std::string> names;
         try {
             names = SplitStuffList(ReadWholeFile(ResolvePath(list.File)));
         } catch (const std::exception& e) {
-            Error(list.File + ": cannot be read: " + e.what() + "; the game reports it and keeps the " + what +
-                  " of the level before");
+            Error(list.File + ": cannot be read: " + e.what() + "; the game reports it and " +
+                  WithoutList(level, suffix));
+            list.Missing = true;
             return list;
         }
         if (static_cast<int>(names.size()) > capacity) {
             Error(list.File + ": " + std::to_string(names.size()) + " names, at most " + std::to_string(capacity) +
-                  "; the game reports it and keeps the " + what + " of the level before");
+                  "; the game reports it and " + WithoutList(level, suffix));
+            list.Missing = true;
             return list;
         }
         list.Count = static_cast<int>(names.size());
@@ -185,6 +222,8 @@ private:
     void LoadBank(const LevelList& list, std::array<Slot, N>& bank, int level, const std::set<int>& used,
                   const std::string& slotWord)
     {
+        std::vector<std::pair<std::string, std::string>> usedMissing;    // where, path
+        std::vector<std::pair<std::string, std::string>> unusedMissing;
         for (int k = 1; k <= list.Count; ++k) {
             const std::string& name = list.Names[static_cast<std::size_t>(k - 1)];
             const std::string path = SpritePath(name);
@@ -198,16 +237,35 @@ private:
             const SpriteStatus& status = Sprite(path);
             bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
             if (status.State == SpriteState::Missing) {
-                if (used.count(k) != 0) {
-                    Error(where + path + " is missing, and the level uses it");
-                } else {
-                    Warning(where + path + " is missing (not used by this level)");
-                }
+                (used.count(k) != 0 ? usedMissing : unusedMissing).push_back({where, path});
             } else if (status.State == SpriteState::Damaged) {
                 Error(where + path + ": damaged sprite file: " + status.Fault +
                       "; the game reports it and leaves the slot empty");
             }
         }
+        // An empty or foreign folder misses whole lists of files: one line
+        // for each kind, not one for each file.
+        const auto tell = [&](const std::vector<std::pair<std::string, std::string>>& names, bool isUsed) {
+            if (names.size() == 1) {
+                const std::string text = names.front().first + names.front().second + " is missing" +
+                                         (isUsed ? ", and the level uses it" : " (not used by this level)");
+                isUsed ? Error(text) : Warning(text);
+                return;
+            }
+            if (names.empty()) {
+                return;
+            }
+            std::vector<std::string> paths;
+            for (const auto& [where, path] : names) {
+                paths.push_back(path);
+            }
+            const std::string text = list.File + ": " + std::to_string(names.size()) + " " + slotWord +
+                                     "s missing" + (isUsed ? ", and the level uses them" : " (not used by this level)") +
+                                     ": " + Span(paths);
+            isUsed ? Error(text) : Warning(text);
+        };
+        tell(usedMissing, true);
+        tell(unusedMissing, false);
     }
 
     void CheckLevel(int level)
@@ -233,9 +291,10 @@ private:
             }
         }
 
-        const LevelList enemies = ReadList(level, ".STF", EnemySlots, "enemy frames");
-        const LevelList tiles = ReadList(level, ".ITM", TileSlots, "tiles");
+        const LevelList enemies = ReadList(level, ".STF", EnemySlots);
+        const LevelList tiles = ReadList(level, ".ITM", TileSlots);
         FEnemyCount = enemies.Count;
+        FEnemyListMissing = enemies.Missing;
         const int tileCount = tiles.Count;
         LoadBank(enemies, FEnemyBank, level, usedFrames, "frame");
         LoadBank(tiles, FTileBank, level, usedTiles, "tile");
@@ -278,6 +337,23 @@ private:
         }
     }
 
+    // What stops him where he stands furthest right: the tile his walk runs
+    // into, found with the game's own probe, or else a gap with nothing he
+    // can land on beyond it.
+    std::string Obstacle(const HeroState& farthest)
+    {
+        const int32_t probeX = farthest.X + 10;
+        const int32_t probeY = farthest.Jump ? farthest.Y : farthest.Y - 12;
+        const std::string place = "he gets no further than x " + std::to_string(farthest.X) + " (y " +
+                                  std::to_string(farthest.Y) + ")";
+        const uint8_t tile = FGame.P().FieldItem(probeX, probeY);
+        if (tile == 0 || probeY < 0) {
+            return place + ", where a gap or a drop has nothing he can reach beyond it";
+        }
+        return place + ", where tile " + std::to_string(tile) + " at row " + std::to_string(probeY / 24 + 1) +
+               ", column " + std::to_string((probeX + 15) / 31) + " stands in his way";
+    }
+
     // Whether the hero, arriving in any of the given states, can walk and jump
     // to the right edge; the states he can leave in are where the next screen
     // starts him. A screen he cannot leave is judged as if he arrived at the
@@ -287,7 +363,7 @@ private:
     {
         const ReachResult reach = ExploreScreen(FGame, screen.Tiles, arrivals);
         if (reach.Explored && reach.Arrivals.empty()) {
-            Warning(where + "the hero cannot reach the exit at x 280: walls or pits with no way over or round");
+            Warning(where + "the hero cannot reach the exit at x 280: " + Obstacle(reach.Farthest));
         }
         if (!reach.Explored || reach.Arrivals.empty()) {
             return {HeroState{HeroStartX, HeroStartY}};
@@ -336,6 +412,9 @@ private:
             if (FGame.P().FieldItem(e.EX - 5, e.EY) == 0 && FGame.P().FieldItem(e.EX + 20, e.EY) == 0) {
                 Warning(enemy + "neither floor probe finds a tile; it drifts left through walls and gaps");
             }
+            if (FEnemyListMissing) {
+                continue;  // said once for the level, with its list
+            }
             const int base = (e.EType - 1) * FramesPerType;
             const std::string frames = "type " + std::to_string(e.EType) + " needs frames " +
                                        std::to_string(base + 1) + " to " + std::to_string(base + FramesPerType) +
@@ -356,6 +435,8 @@ private:
     std::array<Slot, TileSlots + 1> FTileBank{};
     std::array<Slot, EnemySlots + 1> FEnemyBank{};
     int FEnemyCount = 0;
+    std::vector<std::string> FMissingHero;
+    bool FEnemyListMissing = false;
     std::vector<Finding> FFindings;
 };
 

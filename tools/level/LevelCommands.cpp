@@ -85,7 +85,7 @@ void WriteWarnings(const std::vector<std::string>& warnings, std::ostream& err)
     }
 }
 
-int Render(std::vector<std::string> args, std::ostream& err)
+int Render(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
     const std::string columns = TakeOption(args, "--columns");
     RejectUnknownOptions(args);
@@ -96,10 +96,11 @@ int Render(std::vector<std::string> args, std::ostream& err)
     const TRgbImage sheet = RenderLevelSheet(args[0], level, cols, warnings);
     WriteWarnings(warnings, err);
     WriteImage(args[2], sheet);
+    out << args[2] << ": " << sheet.Width << "x" << sheet.Height << " picture of level " << level << " written\n";
     return ExitOk;
 }
 
-int RenderScreen(const std::vector<std::string>& args, std::ostream& err)
+int RenderScreen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     ExpectArgs(args, 4, 4);
     const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
@@ -108,6 +109,8 @@ int RenderScreen(const std::vector<std::string>& args, std::ostream& err)
     const TRgbImage picture = RenderLevelScreen(args[0], level, screen, ScreenScale, warnings);
     WriteWarnings(warnings, err);
     WriteImage(args[3], picture);
+    out << args[3] << ": " << picture.Width << "x" << picture.Height << " picture of level " << level << ", screen "
+        << screen << " written\n";
     return ExitOk;
 }
 
@@ -135,8 +138,8 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
                            {"build", false, [&](const Args& a) { return Build(a, out); }},
                            {"dump", false, [&](const Args& a) { return Dump(a, out); }},
                            {"check", false, [&](const Args& a) { return Check(a, out); }},
-                           {"render", true, [&](Args a) { return Render(std::move(a), err); }},
-                           {"render-screen", false, [&](const Args& a) { return RenderScreen(a, err); }},
+                           {"render", true, [&](Args a) { return Render(std::move(a), out, err); }},
+                           {"render-screen", false, [&](const Args& a) { return RenderScreen(a, out, err); }},
                            {"tiles", false, [&](const Args& a) { return Tiles(a, out, err); }},
                        });
 }

@@ -56,6 +56,8 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
         options.StartDir = value;
     } else if (name == "--trace") {
         options.Trace = std::string(value);
+    } else if (name == "--compare") {
+        options.Compare = std::string(value);
     } else if (name == "--level") {
         ParseLevel(options, value);
     } else {
@@ -66,7 +68,7 @@ void SetOption(TReplayOptions& options, std::string_view name, std::string_view 
 bool TakesValue(std::string_view name)
 {
     return name == "--game-dir" || name == "--start-dir" || name == "--screen" || name == "--trace" ||
-           name == "--level";
+           name == "--level" || name == "--compare";
 }
 
 }  // namespace
@@ -130,6 +132,9 @@ std::string_view Usage()
            "                   game's own --level does\n"
            "  --trace FILE     write the state after every event as JSON lines to FILE\n"
            "                   (- for standard output; default: no trace)\n"
+           "  --compare OLD    compare the run with OLD, a trace written with --trace, and\n"
+           "                   print the first event that differs: its script line, its\n"
+           "                   tick and each value that differs (FX 120 -> 118)\n"
            "  --help           this text\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"
@@ -144,7 +149,8 @@ std::string_view Usage()
            "digit, or a virtual-key code of two or more digits (e.g. 13).\n"
            "\n"
            "Exit status: 0 when the script was played, 1 when a file could not be written,\n"
-           "2 for a malformed script or a bad option.\n";
+           "2 for a malformed script or a bad option. With --compare: 0 when the run\n"
+           "agrees with OLD, 1 when it differs, 2 when OLD cannot be read as a trace.\n";
 }
 
 }  // namespace ulvaren::replay

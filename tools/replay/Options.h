@@ -18,6 +18,7 @@ struct TReplayOptions {
     int ScreenHeight = 1080;
     std::uint8_t Level = 1;          // the level a game starts at
     std::optional<std::string> Trace;  // "-": standard output
+    std::optional<std::string> Compare;  // an earlier trace to compare the run with
     std::string Script;              // "-": standard input
     bool Help = false;
 };

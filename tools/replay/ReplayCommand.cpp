@@ -6,9 +6,11 @@
 #include "Runner.h"
 #include "Script.h"
 #include "Text.h"
+#include "TraceCompare.h"
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace ulvaren::replay {
 
@@ -40,6 +42,35 @@ std::vector<TCommand> ReadScript(const std::string& name, std::istream& in)
     return ParseScript(file);
 }
 
+// 0 when the run agrees with the old trace, 1 when it differs, 2 when the
+// old trace is none.
+int Compare(const TReplayOptions& options, std::istream& oldTrace, const std::ostringstream& newTrace,
+            TConsole console)
+{
+    std::istringstream run(newTrace.str());
+    TTraceComparison comparison;
+    try {
+        // Read whole before the trace is written: it may be the same file.
+        comparison = CompareTraces(oldTrace, *options.Compare, run);
+    } catch (const ETraceError& error) {
+        console.Err << Program << Printable(error.what()) << '\n';
+        return 2;
+    }
+    if (options.Trace) {
+        if (*options.Trace == "-") {
+            console.Out << newTrace.str();
+        } else {
+            std::ofstream file(*options.Trace, std::ios::binary | std::ios::trunc);
+            if (!(file << newTrace.str()) || !file.flush()) {
+                console.Err << Program << "the trace \"" << Printable(*options.Trace)
+                            << "\" could not be written in full\n";
+            }
+        }
+    }
+    console.Out << DescribeComparison(comparison, *options.Compare);
+    return comparison.Same() ? 0 : 1;
+}
+
 int Play(const TReplayOptions& options, TConsole console)
 {
     TRunnerSettings settings;
@@ -58,9 +89,21 @@ int Play(const TReplayOptions& options, TConsole console)
         return 2;
     }
 
+    std::ifstream oldTrace;
+    if (options.Compare) {
+        oldTrace.open(*options.Compare, std::ios::binary);
+        if (!oldTrace) {
+            throw EUsageError("cannot read the trace \"" + Printable(*options.Compare) + "\" to compare with");
+        }
+    }
     std::ofstream traceFile;
     std::ostream* trace = nullptr;
-    if (options.Trace) {
+    // Compared, the run's trace is kept whole, and written out afterwards
+    // when it was asked for too.
+    std::ostringstream newTrace;
+    if (options.Compare) {
+        trace = &newTrace;
+    } else if (options.Trace) {
         if (*options.Trace == "-") {
             trace = &console.Out;
         } else {
@@ -86,6 +129,9 @@ int Play(const TReplayOptions& options, TConsole console)
             }
             console.Err << (after > 0 ? " were" : " was") << " not played\n";
         }
+    }
+    if (options.Compare) {
+        return Compare(options, oldTrace, newTrace, console);
     }
     if (trace != nullptr && !trace->flush()) {
         console.Err << Program << "the trace \"" << *options.Trace << "\" could not be written in full\n";

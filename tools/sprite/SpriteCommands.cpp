@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 namespace ulvaren::tools {
 
@@ -47,7 +48,7 @@ std::string Hex2(unsigned v)
     return text;
 }
 
-int ToPng(std::vector<std::string> args)
+int ToPng(std::vector<std::string> args, std::ostream& out)
 {
     const std::string scaleText = TakeOption(args, "--scale");
     RejectUnknownOptions(args);
@@ -71,16 +72,18 @@ int ToPng(std::vector<std::string> args)
         }
     }
     WriteImage(args[1], image);
+    out << args[1] << ": " << image.Width << "x" << image.Height << " picture written\n";
     return ExitOk;
 }
 
-int FromPng(std::vector<std::string> args)
+int FromPng(std::vector<std::string> args, std::ostream& out)
 {
     const bool nearest = TakeFlag(args, "--nearest");
     RejectUnknownOptions(args);
     ExpectArgs(args, 2, 2);
     const TSprite S = SpriteOfImage(ReadPng(args[0]), nearest, args[0]);
     WriteSpriteFile(args[1], S);
+    out << args[1] << ": " << S.W << "x" << S.H << " sprite written\n";
     return ExitOk;
 }
 
@@ -157,7 +160,7 @@ int ToSheet(std::vector<std::string> args, std::ostream& out)
     return ExitOk;
 }
 
-int Palette(const std::vector<std::string>& args)
+int Palette(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 1, 1);
     const std::string& file = args[0];
@@ -168,6 +171,7 @@ int Palette(const std::vector<std::string>& args)
     } else {
         throw UsageError("palette FILE must end in .gpl (GIMP palette) or .png (swatch), not \"" + file + "\"");
     }
+    out << file << ": the game's 256 colours written\n";
     return ExitOk;
 }
 
@@ -197,12 +201,53 @@ TSprite LoadSpriteOrFail(const std::string& fileName)
     return S;
 }
 
+// Every colour of a picture that the palette lacks, told at once: a painted
+// picture that has one usually has many, from smoothing.
+class TOffPalette {
+public:
+    void Add(const uint8_t* p, int x, int y)
+    {
+        ++FPixels;
+        const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        if (FColours.insert(rgb).second && FFirst.size() < Shown) {
+            FFirst.push_back("#" + Hex2(p[0]) + Hex2(p[1]) + Hex2(p[2]) + " at pixel (" + std::to_string(x) + ", " +
+                             std::to_string(y) + ")");
+        }
+    }
+
+    void ThrowIfAny(const std::string& fileName) const
+    {
+        if (FPixels == 0) {
+            return;
+        }
+        const std::size_t colours = FColours.size();
+        std::string text = fileName + ": " + std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
+                           " outside the game's palette, in " + std::to_string(FPixels) +
+                           (FPixels == 1 ? " pixel: " : " pixels: ");
+        for (std::size_t i = 0; i < FFirst.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + FFirst[i];
+        }
+        if (colours > FFirst.size()) {
+            text += " and " + std::to_string(colours - FFirst.size()) + " more";
+        }
+        throw ToolError(text + "; use --nearest to map each to the nearest palette colour, and draw without "
+                               "antialiasing, whose smoothing makes colours in between");
+    }
+
+private:
+    static constexpr std::size_t Shown = 3;
+    std::set<uint32_t> FColours;
+    std::vector<std::string> FFirst;
+    std::size_t FPixels = 0;
+};
+
 TSprite SpriteOfImage(const RgbaImage& image, bool nearest, const std::string& fileName)
 {
     TSprite S;
     S.W = static_cast<uint16_t>(image.Width);
     S.H = static_cast<uint16_t>(image.Height);
     S.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+    TOffPalette off;
     for (int y = 0; y < image.Height; ++y) {
         for (int x = 0; x < image.Width; ++x) {
             const uint8_t* p = image.At(x, y);
@@ -210,15 +255,15 @@ TSprite SpriteOfImage(const RgbaImage& image, bool nearest, const std::string& f
             if (p[3] >= 128) {
                 const std::optional<uint8_t> exact = ExactPaletteIndex(p[0], p[1], p[2]);
                 if (!exact && !nearest) {
-                    throw ToolError(fileName + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                    "): colour #" + Hex2(p[0]) + Hex2(p[1]) + Hex2(p[2]) +
-                                    " is not in the game's palette (use --nearest to map it)");
+                    off.Add(p, x, y);
+                    continue;
                 }
                 index = exact ? *exact : NearestPaletteIndex(p[0], p[1], p[2]);
             }
             S.Pixels[static_cast<std::size_t>(y) * image.Width + static_cast<std::size_t>(x)] = index;
         }
     }
+    off.ThrowIfAny(fileName);
     return S;
 }
 
@@ -227,12 +272,12 @@ int RunSpriteTool(const std::vector<std::string>& args, std::ostream& out, std::
     using Args = std::vector<std::string>;
     return RunCommands("ulvaren-sprite", Usage, args, out, err,
                        {
-                           {"to-png", true, [](Args a) { return ToPng(std::move(a)); }},
-                           {"from-png", true, [](Args a) { return FromPng(std::move(a)); }},
+                           {"to-png", true, [&out](Args a) { return ToPng(std::move(a), out); }},
+                           {"from-png", true, [&out](Args a) { return FromPng(std::move(a), out); }},
                            {"info", false, [&](const Args& a) { return Info(a, out); }},
                            {"sheet", false, [&](const Args& a) { return Sheet(a, out); }},
                            {"to-sheet", true, [&](Args a) { return ToSheet(std::move(a), out); }},
-                           {"palette", false, [](const Args& a) { return Palette(a); }},
+                           {"palette", false, [&out](const Args& a) { return Palette(a, out); }},
                        });
 }
 

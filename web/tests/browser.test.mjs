@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site in a real browser: Debian's Chromium driven by playwright-core.
 //   node --test browser.test.mjs   with SITE (the built site folder) and
 //   REPLAY (the desktop's ulvaren-replay) and GAME_DIR (its game folder) set.
@@ -6,46 +7,22 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { chromiumArgs, serve } from './serve.mjs';
 
 const site = resolve(process.env.SITE ?? '../../build-web/site');
 const replay = resolve(process.env.REPLAY ?? '../../build/bin/ulvaren-replay');
 const gameDir = resolve(process.env.GAME_DIR ?? '../../build/bin');
 const solution = new URL('../../data/solution.rep', import.meta.url);
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-// The network is closed: nothing of the browser's own may try to reach it.
-const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain' };
-
 let server;
 let origin;
 let profile;
 let context;
 let page;
-
-function serve(folder) {
-  return createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(folder)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-}
 
 // A binary PPM as width, height and RGB bytes.
 function readPpm(file) {
@@ -208,6 +185,7 @@ test('a gamepad starts the game, walks, jumps and ends it', async () => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     window.testPad = { buttons, axes: [0, 0, 0, 0], connected: true, mapping: 'standard', index: 0, id: 'test pad' };
     Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [window.testPad] });
+    window.dispatchEvent(new Event('gamepadconnected'));
   });
   const hold = (button, pressed) => page.evaluate(([b, p]) => { window.testPad.buttons[b].pressed = p; }, [button, pressed]);
   const press = async (button) => {

@@ -301,6 +301,11 @@ ITextRenderer* SdlHost::Text()
     return FImpl->Text.get();
 }
 
+void SdlHost::SetGameFolder(const std::string& folder)
+{
+    FImpl->ExeName = (std::filesystem::path(folder) / "ulvaren").string();
+}
+
 std::string SdlHost::ExeName() const
 {
     return FImpl->ExeName;

@@ -58,6 +58,10 @@ public:
     // A short notice over the picture for a moment, never in the frame buffer.
     void ShowNotice(const std::string& text);
 
+    // Stands the game in folder instead of the executable's own: it reads
+    // its data there as if the program sat in it.
+    void SetGameFolder(const std::string& folder);
+
     // How frames reach the screen on this machine: "surface" or "renderer".
     [[nodiscard]] std::string PresentPathName() const;
     // For measuring tools: told after every present a handler asked for

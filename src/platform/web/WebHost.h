@@ -68,6 +68,15 @@ public:
     void ToggleFullscreen();
     // A gamepad's button or stick, standing for the key of that code.
     void PadKey(bool down, uint16_t key);
+    // Every key and pad button held is let go, as when a desktop window
+    // loses the focus.
+    void ReleaseKeys();
+    // The player's pause (the Pause key, P, the page's button): no tick runs
+    // and the picture stays until the game goes on.
+    void SetPaused(bool paused);
+    [[nodiscard]] bool Paused() const;
+    // A notice the desktop writes to standard error, shown on the page.
+    void ShowNotice(const std::string& text);
     // The browser has left full screen without the game asking.
     void LeftFullscreen();
     // Text kept for the page to read until the next call.

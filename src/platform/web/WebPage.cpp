@@ -23,6 +23,8 @@ EM_JS(void, ulvaren_page_show_message, (const char* text), { Module.ulvarenPage.
 EM_JS(int, ulvaren_page_message_open, (), { return Module.ulvarenPage.messageOpen() ? 1 : 0; });
 EM_JS(void, ulvaren_page_close_message, (), { Module.ulvarenPage.closeMessage(); });
 EM_JS(void, ulvaren_page_running, (int running), { Module.ulvarenPage.gameRunning(running !== 0); });
+EM_JS(void, ulvaren_page_paused, (int paused), { Module.ulvarenPage.paused(paused !== 0); });
+EM_JS(void, ulvaren_page_notice, (const char* text), { Module.ulvarenPage.notice(UTF8ToString(text)); });
 // clang-format on
 
 }  // namespace
@@ -46,6 +48,8 @@ int ScreenHeight() { return ulvaren_page_screen_height(); }
 void ShowMessage(const char* text) { ulvaren_page_show_message(text); }
 bool MessageOpen() { return ulvaren_page_message_open() != 0; }
 void CloseMessage() { ulvaren_page_close_message(); }
+void Paused(bool paused) { ulvaren_page_paused(paused ? 1 : 0); }
+void Notice(const char* text) { ulvaren_page_notice(text); }
 void GameRunning(bool running) { ulvaren_page_running(running ? 1 : 0); }
 
 }  // namespace ulvaren::page

@@ -21,6 +21,10 @@ int ScreenHeight();
 void ShowMessage(const char* text);
 bool MessageOpen();
 void CloseMessage();
+// The player's pause began or ended: the page shows it over the picture.
+void Paused(bool paused);
+// A line for the player that needs no answer, such as a missing folder.
+void Notice(const char* text);
 // A game runs, or none does (it has ended and the page offers another).
 void GameRunning(bool running);
 

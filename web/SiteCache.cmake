@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# Names the site's offline cache after its content, so that a rebuild of the
+# same sources keeps the name and returning players download nothing again.
+#   cmake -DSITE_DIR=<site> -DTEMPLATE=<sw.js.in> -P SiteCache.cmake
+# Emscripten stamps each build's packed files with a random identifier; it is
+# replaced by one made from the packed files themselves.
+file(SHA256 "${SITE_DIR}/ulvaren.data" data_hash)
+string(SUBSTRING "${data_hash}" 0 32 data_id)
+file(READ "${SITE_DIR}/ulvaren.js" program)
+string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${data_id}\"" stable "${program}")
+if(NOT stable STREQUAL program)
+  file(WRITE "${SITE_DIR}/ulvaren.js" "${stable}")
+endif()
+
+set(files index.html page.css page.js ulvaren.js ulvaren.wasm ulvaren.data LICENSE-LiberationSans.txt)
+set(hashes "")
+foreach(name IN LISTS files)
+  if(EXISTS "${SITE_DIR}/${name}")
+    file(SHA256 "${SITE_DIR}/${name}" hash)
+    string(APPEND hashes "${name} ${hash}\n")
+  endif()
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING "${version}" 0 16 SITE_VERSION)
+configure_file("${TEMPLATE}" "${SITE_DIR}/sw.js" @ONLY)

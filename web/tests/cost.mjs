@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// What the page costs a player's machine: the processor time of all of
+// Chromium's processes together, beside about:blank in the same run, on the
+// settled title and during play, and the time from navigation to the first
+// picture over a few cold loads. It prints the figures; it judges nothing,
+// since a shared machine makes any one run's figures noisy.
+//   xvfb-run -a node cost.mjs   with SITE (the built site folder) set, and
+//   BASELINE (another site folder) to measure it beside SITE in the same run.
+import { readFileSync, readdirSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { chromiumArgs, serve } from './serve.mjs';
+
+const sites = [['site', resolve(process.env.SITE ?? '../../build-web/site')]];
+if (process.env.BASELINE) sites.push(['baseline', resolve(process.env.BASELINE)]);
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const seconds = Number(process.env.COST_SECONDS ?? 4);
+const coldLoads = Number(process.env.COST_LOADS ?? 5);
+const ticksPerSecond = 100;  // the kernel's clock ticks in /proc/PID/stat
+
+// The processor time of pid and all its descendants, in clock ticks.
+function treeTicks(root) {
+  const children = new Map();
+  const own = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${name}/stat`, 'latin1');
+    } catch {
+      continue;  // ended meanwhile
+    }
+    // The command name may hold spaces and parentheses: fields follow its last ')'.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const pid = Number(name);
+    const parent = Number(fields[1]);
+    own.set(pid, Number(fields[11]) + Number(fields[12]));
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push(pid);
+  }
+  let total = 0;
+  for (const pending = [root]; pending.length > 0;) {
+    const pid = pending.pop();
+    total += own.get(pid) ?? 0;
+    pending.push(...(children.get(pid) ?? []));
+  }
+  return total;
+}
+
+// Percent of one core over the next few seconds.
+async function cpu(pid) {
+  const before = treeTicks(pid);
+  const start = process.hrtime.bigint();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+  return (100 * (treeTicks(pid) - before)) / ticksPerSecond / elapsed;
+}
+
+const state = (page) => page.evaluate(() => window.ulvaren && window.ulvaren.state());
+async function waitFor(page, predicate) {
+  for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
+    if (predicate(await state(page))) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error('the page did not reach the state measured');
+}
+
+async function measure(label, folder) {
+  const server = serve(folder);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const figures = { label };
+  try {
+    // Cold loads: a fresh browser each, nothing cached, no worker installed.
+    const firstFrames = [];
+    for (let i = 0; i < coldLoads; ++i) {
+      const browser = await chromium.launch({ executablePath: chromiumPath, headless: false, args: chromiumArgs });
+      try {
+        const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
+        // The first drawing on the page's canvas, whatever the page's own code.
+        await page.addInitScript(() => {
+          const mark = function () {
+            if (this.canvas && this.canvas.id === 'screen' && performance.getEntriesByName('first-frame').length === 0) {
+              performance.mark('first-frame');
+            }
+          };
+          for (const name of ['drawImage', 'putImageData']) {
+            const original = CanvasRenderingContext2D.prototype[name];
+            CanvasRenderingContext2D.prototype[name] = function (...args) {
+              mark.call(this);
+              return original.apply(this, args);
+            };
+          }
+        });
+        await page.goto(`${origin}/index.html`);
+        await page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0, null,
+          { timeout: 30000 });
+        firstFrames.push(await page.evaluate(() => performance.getEntriesByName('first-frame')[0].startTime));
+      } finally {
+        await browser.close();
+      }
+    }
+    firstFrames.sort((a, b) => a - b);
+    figures.firstFrameMs = firstFrames[Math.floor(firstFrames.length / 2)];
+
+    // Launched as a server, whose process is the root of all the browser's.
+    const launched = await chromium.launchServer({ executablePath: chromiumPath, headless: false, args: chromiumArgs });
+    const browser = await chromium.connect(launched.wsEndpoint());
+    try {
+      const pid = launched.process().pid;
+      const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
+      // The browser's own start-up work settles first.
+      await page.goto('about:blank');
+      await page.waitForTimeout(3000);
+      await page.goto(`${origin}/index.html`);
+      await waitFor(page, (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
+      await page.waitForTimeout(500);
+      figures.title = await cpu(pid);
+      await page.keyboard.down('Enter');
+      await waitFor(page, (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
+      await page.keyboard.up('Enter');
+      // The wolves patrol; the hero stands where he starts, out of their way.
+      await page.waitForTimeout(500);
+      figures.play = await cpu(pid);
+      const after = await state(page);
+      figures.played = after && !after.FHeroDead;
+      await page.goto('about:blank');
+      await page.waitForTimeout(1000);
+      figures.blank = await cpu(pid);
+    } finally {
+      await browser.close();
+      await launched.close();
+    }
+  } finally {
+    server.close();
+  }
+  return figures;
+}
+
+const results = [];
+for (const [label, folder] of sites) results.push(await measure(label, folder));
+const percent = (value) => `${value.toFixed(2)} %`;
+for (const r of results) {
+  console.log(`cost: ${r.label}: about:blank ${percent(r.blank)} of a core, settled title ${percent(r.title)}, ` +
+    `play ${percent(r.play)}${r.played ? '' : ' (the hero died meanwhile)'}; ` +
+    `first frame ${r.firstFrameMs.toFixed(0)} ms median of ${coldLoads} cold loads`);
+}
+console.log('cost: goals: title at most 3 %, play at most 6 %, first frame at most 400 ms');
