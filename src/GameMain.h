@@ -175,6 +175,8 @@ private:
     // Opens a level's scenario file as FScenario; when it cannot be opened,
     // reports why, ends the application and returns false.
     bool OpenLevelFile(const std::string& AName);
+    // Reports a level file that cannot be played and ends the application.
+    void EndOnDamagedLevel(const Exception& error);
     // The hero standing at the start of a level, facing forward.
     void ResetHeroForLevel();
     // Replaces the current screen with the next record of FScenario.

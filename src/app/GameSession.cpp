@@ -14,14 +14,19 @@ namespace ulvaren {
 
 namespace {
 
-std::vector<replay::TCommand> ReadScript(const std::string& fileName)
+std::vector<replay::TCommand> ReadScript(const std::string& fileName, std::ostream& errors)
 {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         throw ESessionError("cannot read the script \"" + replay::Printable(fileName) + "\"");
     }
     try {
-        return replay::ParseScript(file);
+        std::string cutOff;
+        std::vector<replay::TCommand> commands = replay::ParseScript(file, &cutOff);
+        if (!cutOff.empty()) {
+            errors << "ulvaren: warning: " << replay::Printable(fileName) << ": " << cutOff << '\n';
+        }
+        return commands;
     } catch (const replay::EScriptError& error) {
         throw ESessionError(replay::Printable(fileName) + ": " + error.what());
     }
@@ -64,7 +69,7 @@ TGameSession::TGameSession(const TGameOptions& options, std::filesystem::path sc
         FGameFolder = ReadableFolder(*FOptions.GameDir);
     }
     if (FOptions.Play) {
-        FPlayback = std::make_unique<TScriptPlayback>(ReadScript(*FOptions.Play));
+        FPlayback = std::make_unique<TScriptPlayback>(ReadScript(*FOptions.Play, FErrors));
     }
     if (FOptions.Record) {
         FRecorder = TScriptRecorder::Create(*FOptions.Record, FErrors);

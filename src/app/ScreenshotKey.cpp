@@ -8,17 +8,42 @@
 #include <string>
 #include <system_error>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace ulvaren {
 
 namespace fs = std::filesystem;
 
 fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home)
 {
+    // Looked up only when wanted: the environment usually says.
+    std::string fromDatabase;
+    if (home == nullptr || *home == '\0') {
+        std::array<char, 4096> buffer{};
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr) {
+            fromDatabase = found->pw_dir;
+        }
+    }
+    return ScreenshotFolder(xdgPicturesDir, home, fromDatabase.c_str());
+}
+
+fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home, const char* userHome)
+{
     std::error_code ignored;
     if (xdgPicturesDir != nullptr && *xdgPicturesDir != '\0' && fs::is_directory(xdgPicturesDir, ignored)) {
         return fs::path(xdgPicturesDir) / "Ulvaren";
     }
-    return fs::path(home != nullptr ? home : "") / "Pictures" / "Ulvaren";
+    // Without a home the pictures would land wherever the game was started.
+    for (const char* folder : {home, userHome}) {
+        if (folder != nullptr && *folder == '/') {
+            return fs::path(folder) / "Pictures" / "Ulvaren";
+        }
+    }
+    return {};
 }
 
 fs::path SaveScreenshot(const TBitmap& frame, const fs::path& folder, const std::tm& when)
@@ -62,6 +87,12 @@ void TScreenshotKey::Take()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    if (FFolder.empty()) {
+        FErrors << "ulvaren: screenshot not saved: no home folder (HOME is unset, and the user database names "
+                   "none)\n";
+        FErrors.flush();
+        return;
+    }
     try {
         FOut << SaveScreenshot(*frame, FFolder, local).string() << '\n';
         FOut.flush();

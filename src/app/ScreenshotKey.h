@@ -20,8 +20,11 @@ class TBitmap;
 constexpr uint16_t ScreenshotKey = 123;  // F12
 
 // $XDG_PICTURES_DIR/Ulvaren when that names a folder, ~/Pictures/Ulvaren
-// otherwise. Either argument may be null (unset).
+// otherwise, the home folder taken from the user database when HOME is unset.
+// Either argument may be null (unset). Empty when there is no home folder.
 std::filesystem::path ScreenshotFolder(const char* xdgPicturesDir, const char* home);
+// The same with the user database's home folder given (null: none).
+std::filesystem::path ScreenshotFolder(const char* xdgPicturesDir, const char* home, const char* userHome);
 
 // Writes frame into folder (made if needed) under a name of the date and time
 // that no file has yet; returns the path. Raises EImageFileError or

@@ -11,7 +11,15 @@ TScriptPlayback::TScriptPlayback(std::vector<replay::TCommand> commands) : FComm
 
 bool TScriptPlayback::AdmitKey(uint16_t key, TShiftState shift, bool down)
 {
-    if (Finished() || key == vk::Escape) {
+    if (Finished()) {
+        return true;
+    }
+    if (key == vk::Escape) {
+        // The player wants out: the game is his again, so that its own ticks
+        // see the Escape however long the script would still have run.
+        if (down) {
+            FNext = FCommands.size();
+        }
         return true;
     }
     // Only the press of Alt+Enter acts; its release would clear an Enter the
@@ -27,7 +35,16 @@ bool TScriptPlayback::AdmitPaint()
 bool TScriptPlayback::TakeTick(TForm& form, TTimer& timer)
 {
     TApplication& application = form.Application();
+    // However many paints or keys the script has before its next tick, one
+    // tick of the timer hands the game only a portion of them; the rest wait
+    // for the next, so that the window's own events (Escape, closing it)
+    // come through in between.
+    int portion = 0;
     while (!Finished() && !application.Terminated()) {
+        if (portion == EventsPerTick) {
+            return true;
+        }
+        ++portion;
         const replay::TCommand& command = FCommands[FNext];
         switch (command.Kind) {
         case replay::TCommandKind::Tick:
@@ -37,11 +54,10 @@ bool TScriptPlayback::TakeTick(TForm& form, TTimer& timer)
             form.DeliverTimer(timer);
             return true;
         case replay::TCommandKind::Paint:
-            while (FDone < command.Count && !application.Terminated()) {
-                ++FDone;
-                form.DeliverPaint();
+            if (++FDone >= command.Count) {
+                Advance();
             }
-            Advance();
+            form.DeliverPaint();
             break;
         case replay::TCommandKind::Down: {
             uint16_t key = command.Key;

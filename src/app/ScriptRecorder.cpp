@@ -10,8 +10,14 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ulvaren {
 
@@ -60,13 +66,64 @@ std::string RecordingHeader(const std::string& fileName, const TRecordingOrigin&
            file + "\n";
 }
 
+TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (FFd >= 0) {
+            ::close(FFd);
+        }
+        FFd = std::exchange(other.FFd, -1);
+    }
+    return *this;
+}
+
+TFileHandle::~TFileHandle()
+{
+    if (FFd >= 0) {
+        ::close(FFd);
+    }
+}
+
+namespace {
+
+std::string Named(const std::string& fileName) { return "the recording \"" + replay::Printable(fileName) + "\""; }
+
+// Opens fileName for writing without waiting and without cutting it yet: it
+// may be another game's recording in the making.
+TFileHandle OpenForRecording(const std::string& fileName)
+{
+    struct stat info {};
+    const auto refuse = [&fileName](const std::string& why) {
+        return ESessionError("cannot write " + Named(fileName) + ": " + why);
+    };
+    if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw refuse("it is not a regular file");
+    }
+    TFileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!file) {
+        // A named pipe put there since the look above, with no reader.
+        throw refuse(errno == ENXIO ? "it is not a regular file" : std::strerror(errno));
+    }
+    if (::fstat(file.Fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw refuse("it is not a regular file");
+    }
+    if (::flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) {
+        throw refuse(errno == EWOULDBLOCK ? "another game is recording into it" : std::strerror(errno));
+    }
+    if (::ftruncate(file.Fd(), 0) != 0) {
+        throw refuse(std::strerror(errno));
+    }
+    return file;
+}
+
+}  // namespace
+
 std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& fileName, std::ostream& errors)
 {
-    FilePtr file(std::fopen(fileName.c_str(), "wb"));
-    if (!file) {
-        throw ESessionError("cannot write the recording \"" + fileName + "\": " + std::strerror(errno));
-    }
-    return std::make_unique<TScriptRecorder>(fileName, std::move(file), errors);
+    // Past a file-size limit a write is to fail and be cut back to the last
+    // whole line, not to end the game with the recording half written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return std::make_unique<TScriptRecorder>(fileName, OpenForRecording(fileName), errors);
 }
 
 void TScriptRecorder::Begin(const TRecordingOrigin& origin)
@@ -75,7 +132,7 @@ void TScriptRecorder::Begin(const TRecordingOrigin& origin)
     WriteLine(header.data(), header.size());
 }
 
-TScriptRecorder::TScriptRecorder(std::string fileName, FilePtr file, std::ostream& errors)
+TScriptRecorder::TScriptRecorder(std::string fileName, TFileHandle file, std::ostream& errors)
     : FFileName(std::move(fileName)), FFile(std::move(file)), FErrors(errors)
 {
 }
@@ -129,32 +186,43 @@ void TScriptRecorder::Count(TFormEventKind kind)
     length += CountWidth;
     line[length++] = '\n';
     Write(FRunStart, line.data(), length);
-    FEnd = FRunStart + static_cast<long>(length);
+    FEnd = FRunStart + static_cast<int64_t>(length);
 }
 
 void TScriptRecorder::WriteLine(const char* text, std::size_t length)
 {
     Write(FEnd, text, length);
-    FEnd += static_cast<long>(length);
+    FEnd += static_cast<int64_t>(length);
 }
 
-void TScriptRecorder::Write(long offset, const char* text, std::size_t length)
+void TScriptRecorder::Write(int64_t offset, const char* text, std::size_t length)
 {
     if (!FFile) {
         return;
     }
-    if (std::fseek(FFile.get(), offset, SEEK_SET) != 0 || std::fwrite(text, 1, length, FFile.get()) != length ||
-        std::fflush(FFile.get()) != 0) {
-        Stop();
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t wrote = ::pwrite(FFile.Fd(), text + done, length - done, static_cast<off_t>(offset + done));
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            // The line at offset is new or being rewritten: what stands before
+            // it is whole.
+            Stop(wrote < 0 ? errno : ENOSPC, offset);
+            return;
+        }
+        done += static_cast<std::size_t>(wrote);
     }
 }
 
-void TScriptRecorder::Stop()
+void TScriptRecorder::Stop(int error, int64_t wholeLength)
 {
-    const int error = errno;
-    FErrors << "ulvaren: the recording \"" << FFileName << "\" stopped: " << std::strerror(error) << '\n';
+    const bool cut = ::ftruncate(FFile.Fd(), static_cast<off_t>(wholeLength)) == 0;
+    FErrors << "ulvaren: " << Named(FFileName) << " stopped: " << std::strerror(error)
+            << (cut ? "; it holds what was recorded before" : "") << '\n';
     FErrors.flush();
-    FFile.reset();
+    FFile.Reset();
 }
 
 }  // namespace ulvaren

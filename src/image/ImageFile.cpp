@@ -20,9 +20,7 @@ namespace ulvaren {
 
 namespace {
 
-// Larger pictures than this are refused before anything is allocated for
-// them: a damaged header must not make us ask for gigabytes.
-constexpr int64_t MaxPixels = int64_t{1} << 26;
+constexpr int64_t MaxPixels = MaxImagePixels;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

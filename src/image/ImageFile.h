@@ -26,6 +26,10 @@ struct TRgbImage {
     std::vector<uint8_t> Alpha;
 };
 
+// The most pixels a picture written or read here may have: a damaged header
+// must not make us ask for gigabytes, nor a picture be drawn in vain.
+constexpr int64_t MaxImagePixels = int64_t{1} << 26;
+
 enum class TImageFormat : uint8_t { Ppm, Png };
 
 // A file that cannot be read or written, or holds no picture we understand.

@@ -38,10 +38,14 @@ std::string NormaliseSeparators(const std::string& text)
     return out;
 }
 
+// A symbolic link counts as found even where it leads nowhere or round in a
+// loop: a name that is there but cannot be opened is a fault to report, not
+// a file that is missing.
 bool Exists(const fs::path& p)
 {
     std::error_code ec;
-    return fs::exists(p, ec);
+    const fs::file_status status = fs::symlink_status(p, ec);
+    return !ec && fs::exists(status);
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
@@ -78,15 +82,14 @@ bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string&
 
 }  // namespace
 
-std::string ResolvePath(const std::string& text)
+namespace {
+
+// Follows the components of normal (separators normalised, no leading
+// separator) from the folder start, matching letter case where a component is
+// not found as written.
+std::string ResolveBelow(fs::path resolved, const std::string& normal)
 {
-    const std::string normal = NormaliseSeparators(text);
-    if (normal.empty() || Exists(normal)) {
-        return normal;
-    }
-    const bool absolute = normal.front() == '/';
-    fs::path resolved = absolute ? fs::path("/") : fs::path();
-    std::size_t start = absolute ? 1 : 0;
+    std::size_t start = 0;
     while (start <= normal.size()) {
         std::size_t end = normal.find('/', start);
         if (end == std::string::npos) {
@@ -104,10 +107,37 @@ std::string ResolvePath(const std::string& text)
         } else if (FindIgnoringCase(resolved, part, match)) {
             resolved /= match;
         } else {
-            return normal;
+            return {};
         }
     }
     return resolved.string();
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& text)
+{
+    // The name rules are for names from the data. The folder the player chose
+    // may hold a backslash of its own (a name made on this system), and the
+    // game joins its names to the current folder's path: that part is taken
+    // as it stands.
+    if (!text.empty() && Exists(text)) {
+        return text;
+    }
+    const std::string current = GetCurrentDir();
+    if (!current.empty() && text.size() > current.size() && text.compare(0, current.size(), current) == 0 &&
+        (text[current.size()] == '/' || text[current.size()] == '\\')) {
+        const std::string rest = NormaliseSeparators(text.substr(current.size()));
+        const std::string found = ResolveBelow(current, rest);
+        return found.empty() ? current + rest : found;
+    }
+    const std::string normal = NormaliseSeparators(text);
+    if (normal.empty() || Exists(normal)) {
+        return normal;
+    }
+    const bool absolute = normal.front() == '/';
+    const std::string found = ResolveBelow(absolute ? fs::path("/") : fs::path(), normal.substr(absolute ? 1 : 0));
+    return found.empty() ? normal : found;
 }
 
 bool FileExists(const std::string& fileName)
@@ -119,6 +149,16 @@ bool DirectoryExists(const std::string& dirName)
 {
     std::error_code ec;
     return fs::is_directory(ResolvePath(dirName), ec);
+}
+
+std::string FolderFault(const std::string& dirName)
+{
+    // Listed, for the names looked up ignoring case, and searched, for the
+    // files themselves.
+    if (::access(ResolvePath(dirName).c_str(), R_OK | X_OK) != 0) {
+        return std::strerror(errno);
+    }
+    return {};
 }
 
 std::string GetCurrentDir()
@@ -191,6 +231,17 @@ void TFileStream::ReadBuffer(void* buffer, int64_t count)
     if (static_cast<int64_t>(got) != count) {
         throw EReadError();
     }
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) {
+        return true;
+    }
+    const fs::path first = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path second = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && first == second;
 }
 
 std::string ReadWholeFile(const std::string& fileName)

@@ -19,11 +19,15 @@ namespace ulvaren {
 // the normalised text.
 std::string ResolvePath(const std::string& text);
 
-// True when anything is found at the name, a folder or a device included:
+// True when anything is found at the name, a folder, a device or a symbolic
+// link that leads nowhere included:
 // what is there but is no data is for the opener to report, not to be
 // mistaken for a file that is missing.
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& dirName);
+// Why the files of the folder at dirName cannot be reached ("Permission
+// denied"), or "" when they can.
+std::string FolderFault(const std::string& dirName);
 std::string GetCurrentDir();
 // Reports success; callers may ignore it.
 bool SetCurrentDir(const std::string& dirName);
@@ -55,6 +59,10 @@ private:
     int64_t FPosition = 0;
     int64_t FSize = 0;
 };
+
+// True when the two names lead to one file (through links too), or to one
+// place where neither is there yet: a tool must not write over its input.
+bool SameFile(const std::string& a, const std::string& b);
 
 // The whole of a file that is known to exist, read through TFileStream.
 std::string ReadWholeFile(const std::string& fileName);

@@ -111,7 +111,7 @@ constexpr std::array<NamedValue<TCommandKind>, 7> CommandNames{{
 
 std::string Quoted(std::string_view word)
 {
-    return "\"" + Printable(word) + "\"";
+    return "\"" + Excerpt(word) + "\"";
 }
 
 void ParseCount(TCommand& command, const std::vector<std::string_view>& words)
@@ -234,7 +234,7 @@ std::string KeyWord(uint16_t key)
     return word;
 }
 
-std::vector<TCommand> ParseScript(std::istream& in)
+std::vector<TCommand> ParseScript(std::istream& in, std::string* cutOff)
 {
     std::vector<TCommand> commands;
     std::string text;
@@ -248,7 +248,19 @@ std::vector<TCommand> ParseScript(std::istream& in)
         if (content.empty() || content.front() == '#') {
             continue;
         }
-        commands.push_back(ParseCommand(line, content));
+        try {
+            commands.push_back(ParseCommand(line, content));
+        } catch (const EScriptError& error) {
+            // getline met the end of the stream before an end of line.
+            if (!in.eof()) {
+                throw;
+            }
+            if (cutOff != nullptr) {
+                *cutOff = "line " + std::to_string(line) + ": the last line, \"" + Excerpt(content) +
+                          "\", is cut off and not a command; the script ends before it";
+            }
+            break;
+        }
     }
     if (in.bad()) {
         throw EScriptError(line + 1, "the script cannot be read further");

@@ -52,7 +52,9 @@ std::optional<uint16_t> ParseKey(std::string_view word);
 std::string KeyWord(uint16_t key);
 
 // Reads every line of in; raises EScriptError at the first line that is not a
-// command.
-std::vector<TCommand> ParseScript(std::istream& in);
+// command. A last line without its end of line that is not a command is
+// where a recording was cut off (a full disk, a killed writer): the script
+// ends before it, and cutOff, when given, is set to a warning naming it.
+std::vector<TCommand> ParseScript(std::istream& in, std::string* cutOff = nullptr);
 
 }  // namespace ulvaren::replay

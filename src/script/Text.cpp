@@ -2,6 +2,7 @@
 // UTF-8 sequences and printable echoes.
 #include "Text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ulvaren::replay {
@@ -69,6 +70,19 @@ std::string Printable(std::string_view text)
         }
         out += text.substr(0, length);
         text.remove_prefix(length);
+    }
+    return out;
+}
+
+std::string Excerpt(std::string_view text)
+{
+    std::size_t end = 0;
+    for (std::size_t shown = 0; shown < ExcerptLength && end < text.size(); ++shown) {
+        end += std::max<std::size_t>(Utf8SequenceLength(text.substr(end)), 1);
+    }
+    std::string out = Printable(text.substr(0, end));
+    if (end < text.size()) {
+        out += "...";
     }
     return out;
 }

@@ -18,4 +18,12 @@ std::size_t Utf8SequenceLength(std::string_view text);
 // written as \xNN, so that echoing a damaged script cannot drive the terminal.
 std::string Printable(std::string_view text);
 
+// How much of what a message quotes it shows: enough to find the place,
+// never a whole damaged line.
+constexpr std::size_t ExcerptLength = 60;
+
+// Printable(text) of at most ExcerptLength characters, with "..." after it
+// where text goes on.
+std::string Excerpt(std::string_view text);
+
 }  // namespace ulvaren::replay

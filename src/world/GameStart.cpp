@@ -39,6 +39,10 @@ void TForm1::GameInit()
     if (!DirectoryExists("SPRITES.NEW")) {
         Application().Warn("sprite folder SPRITES.NEW not found in " + GetCurrentDir() +
                            "; the sprites are looked for in that folder itself");
+    } else if (const std::string fault = FolderFault("SPRITES.NEW"); !fault.empty()) {
+        // Every sprite would be missing, one by one and without a word.
+        Application().Warn("sprite folder SPRITES.NEW in " + GetCurrentDir() + " cannot be read: " + fault +
+                           "; no sprite loads");
     }
     LoadStuffs(LevelName(FSceNum));
 
@@ -71,13 +75,18 @@ bool TForm1::OpenLevelFile(const std::string& AName)
         FScenario = std::make_unique<TFileStream>(AName);
         return true;
     } catch (const Exception& error) {
-        // A level that is there but cannot be read can be neither played nor
-        // passed over as if the game were won: the game ends, saying why.
-        FScenario.reset();
-        Application().HandleException(error);
-        Application().Terminate();
+        EndOnDamagedLevel(error);
         return false;
     }
+}
+
+void TForm1::EndOnDamagedLevel(const Exception& error)
+{
+    // A level that is there but cannot be played can be neither skipped nor
+    // passed over as if the game were won: the game ends, saying why.
+    FScenario.reset();
+    Application().HandleException(error);
+    Application().Terminate();
 }
 
 void TForm1::LoadScreen()
@@ -87,18 +96,29 @@ void TForm1::LoadScreen()
         return;
     }
     // A level ends where no whole tile map is left. Bytes short of one would
-    // make a screen without floor, certain death; they are reported instead,
-    // and so is a level file that holds no screen at all, once a level
-    // change has opened it.
-    bool opened = false;
-    while (!TileMapFits(*FScenario)) {
-        if (opened || FScenario->Position() < FScenario->Size()) {
-            Application().HandleException(EScenarioError(TileMapCutShort(*FScenario)));
+    // make a screen without floor, certain death; so would a level file that
+    // holds no screen at all, once a level change has opened it. Either is a
+    // damaged level: going on past it, or calling the game won when it is the
+    // last, would hide the damage, so the game ends there as it does on a
+    // level file that cannot be read. An empty first level is passed over.
+    if (!TileMapFits(*FScenario)) {
+        if (FScenario->Position() < FScenario->Size()) {
+            EndOnDamagedLevel(EScenarioError(TileMapCutShort(*FScenario)));
+            return;
+        }
+        // A last screen cut short was shown as far as it went; the level
+        // still ends damaged.
+        if (const std::optional<TScenarioFault> fault = FaultAtTheEnd(*FScenario)) {
+            EndOnDamagedLevel(EScenarioError(*fault));
+            return;
         }
         if (!OpenNextLevel()) {
             return;
         }
-        opened = true;
+        if (!TileMapFits(*FScenario)) {
+            EndOnDamagedLevel(EScenarioError(TileMapCutShort(*FScenario)));
+            return;
+        }
     }
     ReadNextScreen();
 }

@@ -134,6 +134,37 @@ TScenarioFault TileMapCutShort(TFileStream& stream)
                      CutShortText("in the tile map", left, ScreenTileCount));
 }
 
+std::optional<TScenarioFault> FaultAtTheEnd(TFileStream& stream)
+{
+    const int64_t saved = stream.Position();
+    int64_t position = 0;
+    int64_t last = 0;
+    while (position < stream.Size()) {
+        last = position;
+        if (position + ScreenTileCount >= stream.Size()) {
+            position = stream.Size() + 1;  // no room for the count
+            break;
+        }
+        stream.Seek(position + ScreenTileCount);
+        uint8_t count = 0;
+        stream.ReadBuffer(&count, 1);
+        position += ScreenTileCount + 1 + static_cast<int64_t>(count) * EnemyEntrySize;
+    }
+    std::optional<TScenarioFault> fault;
+    if (position > stream.Size()) {
+        stream.Seek(last);
+        TScreenReader reader(stream);
+        TScreenRecord record;
+        try {
+            ReadScreenRecord(reader, record);
+        } catch (const EScenarioError& error) {
+            fault = error.Fault();
+        }
+    }
+    stream.Seek(saved);
+    return fault;
+}
+
 void ReadScreenRecord(TScreenReader& reader, TScreenRecord& record)
 {
     record.Count = 0;

@@ -39,6 +39,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,11 @@ bool TileMapFits(const TFileStream& stream);
 // The fault of the bytes left where the stream stands, too few for a tile
 // map: "FILE: screen N: record cut short in the tile map (K of 80 bytes)".
 TScenarioFault TileMapCutShort(TFileStream& stream);
+
+// The fault of the file's last record when the file ends inside it (the
+// record is cut short, or its count reaches past the end), found by walking
+// the records from the start. Leaves the stream where it was.
+std::optional<TScenarioFault> FaultAtTheEnd(TFileStream& stream);
 
 // Reads one whole record with TScreenReader. On a fault, record holds what was
 // read before it (Count the valid entries) and the error is raised.

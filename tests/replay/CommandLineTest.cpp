@@ -23,9 +23,13 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
     TempDir dir;
     const std::string game = dir.Path().string();
     const std::string missing = (dir.Path() / "missing").string();
+    const std::string script = (dir.Path() / "s.rep").string();
+    const std::string link = (dir.Path() / "link.rep").string();
+    dir.Write("s.rep", "tick\n");
+    fs::create_symlink(script, link);
     struct Case {
         std::vector<std::string> Args;
-        const char* Fault;
+        std::string Fault;
     };
     const Case cases[] = {
         {{"--bogus", "-"}, "unknown option \"--bogus\""},
@@ -47,6 +51,9 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
         {{"--game-dir", game, "--start-dir", missing, "-"}, "is not a folder"},
         {{"--game-dir", game, missing}, "cannot read the script"},
         {{"--game-dir", game, "--trace", missing + "/t.jsonl", "-"}, "cannot write the trace"},
+        {{"--game-dir", game, "--trace", script, script},
+         "the trace \"" + script + "\" would write over the script \"" + script + "\""},
+        {{"--game-dir", game, "--trace", link, script}, "would write over the script"},
     };
     for (const Case& c : cases) {
         const ReplayOutcome run = RunReplayWith(c.Args, "tick\n");
@@ -55,6 +62,8 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
         EXPECT_NE(run.Err.find(c.Fault), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");
     }
+    std::ifstream kept(script);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "tick\n");
 }
 
 TEST(ReplayCommandLine, MalformedScriptPlaysNothing)
@@ -64,6 +73,15 @@ TEST(ReplayCommandLine, MalformedScriptPlaysNothing)
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "ulvaren-replay: -: line 3: count \"twice\" is not a whole number from 1 to 1000000000\n");
+}
+
+TEST(ReplayCommandLine, ARecordingCutOffMidLinePlaysWithAWarning)
+{
+    TempDir dir;
+    const ReplayOutcome run = Replay(dir.Path(), "tick\ndown Enter\npa");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "ulvaren-replay: warning: -: line 3: the last line, \"pa\", is cut off and not a command; the "
+                       "script ends before it\n");
 }
 
 TEST(ReplayCommandLine, HelpShowsUsage)

@@ -156,12 +156,54 @@ TEST(ScriptParse, DamagedWordsAreEchoedPrintable)
     for (const Case& c : cases) {
         EXPECT_EQ(Printable(c.Text), c.Shown);
     }
+    // A huge word is quoted by its start only.
+    const std::string digits(100'000, '7');
+    std::istringstream huge("tick " + digits + "\n");
+    try {
+        ParseScript(huge);
+        ADD_FAILURE() << "accepted";
+    } catch (const EScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "line 1: count \"" + digits.substr(0, ExcerptLength) + "...\" is not a whole number from 1 to 1000000000");
+    }
     std::istringstream in("\x1b]0;owned\x07\n");
     try {
         ParseScript(in);
         ADD_FAILURE() << "accepted";
     } catch (const EScriptError& error) {
         EXPECT_STREQ(error.what(), "line 1: unknown command \"\\x1B]0;owned\\x07\"");
+    }
+}
+
+// A recording cut off mid-line (a full disk, a killed writer) plays up to its
+// last whole line; a bad line anywhere else, or a whole last line, is still
+// refused.
+TEST(ScriptParse, ALastLineCutOffEndsTheScript)
+{
+    struct Case {
+        const char* Text;
+        std::size_t Commands;  // played; npos: refused
+        const char* Warning;
+    };
+    constexpr std::size_t Refused = std::string::npos;
+    const Case cases[] = {
+        {"tick 3\ndown Enter\npa", 2, "line 3: the last line, \"pa\", is cut off and not a command"},
+        {"tick 3\ndown Ent", 1, "line 2: the last line, \"down Ent\", is cut off"},
+        {"tick 3\ntick 1", 2, ""},
+        {"tick 3\npa\n", Refused, ""},
+        {"pa\ntick 3", Refused, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::istringstream in(c.Text);
+        std::string warning;
+        try {
+            const std::vector<TCommand> commands = ParseScript(in, &warning);
+            EXPECT_EQ(commands.size(), c.Commands);
+            EXPECT_EQ(warning.rfind(c.Warning, 0), 0U) << warning;
+        } catch (const EScriptError& error) {
+            EXPECT_EQ(c.Commands, Refused) << error.what();
+        }
     }
 }
 

@@ -12,8 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ulvaren::test {
 namespace {
@@ -26,6 +32,12 @@ std::string StateOf(TForm1& form)
     TForm1Probe probe{form};
     replay::AppendFormState(state, probe);
     return state;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<replay::TCommand> Parse(const std::string& text)
@@ -228,6 +240,39 @@ TEST(Playback, EscapeAltEnterAndCloseStillWork)
     EXPECT_EQ(closing.P().FFadeStep(), 2);
 }
 
+// A script asking for more paints than an hour holds gives them out a portion
+// a tick, so the player's Escape and closing the window still end the game
+// within a tick or two, and the recording of it ends with close.
+TEST(Playback, ALongRunOfPaintsStillLetsThePlayerOut)
+{
+    TempDir game;
+    WritePlayLevel(game, {});
+    enum class Out : uint8_t { Escape, Close };
+    for (const Out way : {Out::Escape, Out::Close}) {
+        SCOPED_TRACE(way == Out::Escape ? "Escape" : "close");
+        GameHarness h(game.Path(), {}, NoText);
+        TScriptPlayback playback(Parse("down Enter\ntick\nup Enter\ndown Right\ntick 3\npaint 100000000\ntick\n"));
+        h.App().AddEventHook(playback);
+        std::ostringstream errors;
+        const auto recorder = TScriptRecorder::Create((game.Path() / "watched.rep").string(), errors);
+        recorder->Begin({1, "/games/ulvaren", false});
+        h.App().AddEventHook(*recorder);
+        h.Tick(10);
+        EXPECT_FALSE(playback.Finished());
+        if (way == Out::Escape) {
+            h.KeyDown(vk::Escape);
+            h.Tick(2);
+        } else {
+            h.Host().Close(h.App());
+        }
+        EXPECT_TRUE(h.Ended());
+        const std::string recorded = Commands(ReadText(game.Path() / "watched.rep"));
+        EXPECT_EQ(recorded.rfind("down Enter\ntick 1\nup Enter\ndown Right\ntick 3\npaint ", 0), 0U) << recorded;
+        const std::string end = way == Out::Escape ? "down Escape\ntick 2\n" : "close\n";
+        EXPECT_EQ(recorded.substr(recorded.size() - std::min(recorded.size(), end.size())), end) << recorded;
+    }
+}
+
 TEST(Screenshot, SavesTheFrameBufferAndTheGameGoesOn)
 {
     TempDir game;
@@ -290,10 +335,32 @@ TEST(Screenshot, FolderFromTheEnvironment)
         {missing.c_str(), "/home/p", "/home/p/Pictures/Ulvaren"},
         {"", "/home/p", "/home/p/Pictures/Ulvaren"},
         {nullptr, "/home/p", "/home/p/Pictures/Ulvaren"},
+        // Without HOME, the user database's home; without that either, none.
+        {nullptr, nullptr, "/home/db/Pictures/Ulvaren"},
+        {nullptr, "", "/home/db/Pictures/Ulvaren"},
+        {missing.c_str(), nullptr, "/home/db/Pictures/Ulvaren"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ScreenshotFolder(c.Xdg, c.Home), c.Folder) << (c.Xdg != nullptr ? c.Xdg : "unset");
+        EXPECT_EQ(ScreenshotFolder(c.Xdg, c.Home, "/home/db"), c.Folder) << (c.Xdg != nullptr ? c.Xdg : "unset");
     }
+    EXPECT_EQ(ScreenshotFolder(nullptr, nullptr, nullptr), fs::path());
+    EXPECT_EQ(ScreenshotFolder(there.c_str(), nullptr, nullptr), pictures.Path() / "Ulvaren");
+    // This user's own entry stands in for HOME.
+    EXPECT_TRUE(ScreenshotFolder(nullptr, nullptr).is_absolute());
+
+    // No folder at all: the key says so and saves nothing anywhere.
+    TempDir game;
+    WritePlayLevel(game, {});
+    GameHarness h(game.Path(), {}, NoText);
+    std::ostringstream out;
+    std::ostringstream errors;
+    TScreenshotKey key([&h]() -> const TBitmap* { return h.P().FBuf().get(); }, fs::path(), out, errors);
+    h.App().AddEventHook(key);
+    h.Paint();
+    h.KeyDown(ScreenshotKey);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(errors.str(), "ulvaren: screenshot not saved: no home folder (HOME is unset, and the user database "
+                            "names none)\n");
 }
 
 // Started without options, the game sees every event as it would with no
@@ -331,6 +398,19 @@ TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
 {
     TempDir dir;
     dir.Write("bad.rep", "tick\ntock\n");
+    // A named pipe that nobody reads would keep the game waiting for ever.
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.rep").c_str(), 0644), 0);
+    // Another game's recording in the making.
+    std::ostringstream otherErrors;
+    const fs::path other = dir.Path() / "other.rep";
+    const auto otherGame = TScriptRecorder::Create(other.string(), otherErrors);
+    otherGame->Begin({1, "/games/ulvaren", false});
+    otherGame->Delivered(TFormEventKind::Tick, 0, {});
+    const auto onDisk = [&other] {
+        std::ifstream in(other);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string othersRecording = onDisk();
     struct Case {
         std::optional<std::string> Play;
         std::optional<std::string> Record;
@@ -341,6 +421,9 @@ TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
         {(dir.Path() / "missing.rep").string(), {}, "cannot read the script"},
         {(dir.Path() / "bad.rep").string(), {}, "bad.rep: line 2: unknown command \"tock\""},
         {{}, (dir.Path() / "no" / "such.rep").string(), "cannot write the recording"},
+        {{}, (dir.Path() / "pipe.rep").string(), "pipe.rep\": it is not a regular file"},
+        {{}, dir.Path().string(), "it is not a regular file"},
+        {{}, other.string(), "other.rep\": another game is recording into it"},
         {{}, {}, "--game-dir \"", (dir.Path() / "no such folder").string()},
         {{}, {}, "is not a folder", (dir.Path() / "bad.rep").string()},
     };
@@ -357,6 +440,52 @@ TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
             EXPECT_NE(std::string(error.what()).find(c.Fault), std::string::npos) << error.what();
         }
     }
+    EXPECT_EQ(onDisk(), othersRecording);
+}
+
+// A write cut short by a file-size limit, as by a full disk, leaves the
+// recording ending on its last whole line, and the game goes on.
+TEST(Recording, CutByAFileSizeLimitEndsOnAWholeLine)
+{
+    TempDir dir;
+    const fs::path file = dir.Path() / "run.rep";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        std::ostringstream errors;
+        const auto recorder = TScriptRecorder::Create(file.string(), errors);
+        recorder->Begin({1, "/games/ulvaren", false});
+        recorder->Delivered(TFormEventKind::Tick, 0, {});
+        // Room for "down Enter" whole and for half of "up Enter".
+        const rlimit limit{static_cast<rlim_t>(fs::file_size(file) + 11 + 4),
+                           static_cast<rlim_t>(fs::file_size(file) + 11 + 4)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        recorder->Delivered(TFormEventKind::KeyDown, vk::Return, {});
+        recorder->Delivered(TFormEventKind::KeyUp, vk::Return, {});
+        recorder->Delivered(TFormEventKind::Tick, 0, {});
+        recorder->WindowClosed();
+        const std::string said = errors.str();
+        static_cast<void>(::write(report[1], said.data(), said.size()));
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string said;
+    std::array<char, 256> buffer{};
+    for (ssize_t got = 0; (got = ::read(report[0], buffer.data(), buffer.size())) > 0;) {
+        said.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit ended the game";
+    const std::string text = ReadText(file);
+    EXPECT_EQ(Commands(text), "tick 1\ndown Enter\n");
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(said, "ulvaren: the recording \"" + file.string() +
+                        "\" stopped: File too large; it holds what was recorded before\n");
 }
 
 // The header's commands are pasted into a shell from anywhere: the replay

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,13 +97,26 @@ TEST(LevelCheck, ReportsEachKindOfFinding)
          true, "LEVEL1.SF!: screen 1: enemy count 7 is above 5"},
         {"type outside 1 to 8", [](LevelFolder& f) { f.Level(1, Bytes(ScreenRecord(FloorTiles(1), {{100, 144, 9}}))); },
          true, "LEVEL1.SF!: screen 1: enemy 1 has type 9"},
-        {"empty later level", [](LevelFolder& f) { f.Level(2, ""); }, true, "LEVEL2.SF!: empty"},
+        {"empty later level", [](LevelFolder& f) { f.Level(2, ""); }, true,
+         "LEVEL2.SF!: empty; the game reports it and ends there"},
+        {"later level shorter than a screen", [](LevelFolder& f) { f.Level(2, std::string(79, '\0')); }, true,
+         "LEVEL2.SF!: screen 1: record cut short in the tile map (79 of 80 bytes)"},
+        {"later level a dangling link",
+         [](LevelFolder& f) { fs::create_symlink(f.Dir.Path() / "gone", f.Dir.Path() / "LEVEL2.SF!"); }, true,
+         "LEVEL2.SF!: cannot be read: Cannot open file \"LEVEL2.SF!\". No such file or directory"},
+        {"later level a link loop", [](LevelFolder& f) { fs::create_symlink("LEVEL2.SF!", f.Dir.Path() / "LEVEL2.SF!"); },
+         true, "LEVEL2.SF!: cannot be read: Cannot open file \"LEVEL2.SF!\". Too many levels of symbolic links"},
         {"empty first level",
          [](LevelFolder& f) {
              f.Level(1, "");
              f.Level(2, FloorScreen());
          },
          false, "LEVEL1.SF!: no screens"},
+        {"list name outside the game folder",
+         [](LevelFolder& f) { f.Level(1, FloorScreen(), 32, {"t1.IMG", "..\\../t2.IMG"}); }, false,
+         "LEVEL1.ITM: name 2 (tile 2): \"..\\../t2.IMG\" lies outside the game folder"},
+        {"list name from the root",
+         [](LevelFolder& f) { f.Level(1, FloorScreen(), 32, {"t1.IMG", "/nonexistent/t2.IMG"}); }, false, "LEVEL1.ITM: name 2 (tile 2): \"/nonexistent/t2.IMG\" lies outside the game folder"},
         {"gap in the numbering", [](LevelFolder& f) { f.Level(3, FloorScreen()); }, false,
          "LEVEL3.SF!: never reached: LEVEL2.SF! is missing, so the game ends after level 1"},
         {"no first level", [](LevelFolder& f) { fs::remove(f.Dir.Path() / "LEVEL1.SF!"); }, true,
@@ -268,6 +282,18 @@ TEST(LevelCheck, EveryCutOfAScenarioIsReportedNotCrashed)
         EXPECT_EQ(r.Status, 1) << "length " << length;
         EXPECT_TRUE(HasLine(r.Out, "error: ", "record cut short")) << r.Out;
     }
+}
+
+// A sprite folder the player cannot search hides every picture: one error
+// for the folder, not one for each of its files.
+TEST(LevelCheck, ASpriteFolderThatCannotBeSearchedIsOneError)
+{
+    LevelFolder folder;
+    fs::permissions(folder.Dir.Path() / "SPRITES.NEW", fs::perms(0644));
+    const std::string out = RunAsAnotherUser([&folder] { return RunLevel({"check", folder.Path()}).Out; });
+    fs::permissions(folder.Dir.Path() / "SPRITES.NEW", fs::perms(0755));
+    EXPECT_TRUE(HasLine(out, "error: ", "SPRITES.NEW: cannot be read: Permission denied; the game reports it")) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
 }
 
 TEST(LevelCheck, AFolderThatIsNotThereIsAFault)

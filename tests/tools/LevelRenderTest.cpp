@@ -103,6 +103,19 @@ TEST(LevelRender, FaultsExitWithOne)
         EXPECT_EQ(r.Status, 1) << c.Message;
         EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     }
+    // Too big to write: refused before it is drawn, saying what to do instead.
+    std::string huge;
+    for (int i = 0; i < 1200; ++i) {
+        huge += FloorScreen();
+    }
+    folder.Level(3, huge);
+    const ToolRun big = RunLevel({"render", folder.Path(), "3", png});
+    EXPECT_EQ(big.Status, 1);
+    EXPECT_NE(big.Err.find("LEVEL3.SF!: a map of its 1200 screens would be 1930x40398 pixels, more than a picture may "
+                           "have (67108864); render its screens one at a time with render-screen"),
+              std::string::npos)
+        << big.Err;
+    EXPECT_FALSE(fs::exists(png));
     folder.Level(2, "");
     const ToolRun empty = RunLevel({"render", folder.Path(), "2", png});
     EXPECT_EQ(empty.Status, 1);

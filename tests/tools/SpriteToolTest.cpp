@@ -139,13 +139,16 @@ std::string PngChunk(const std::string& type, const std::string& data)
 }
 
 // The header of a w by h RGBA picture, a few bytes of picture data, the end.
-std::string PngPromising(uint32_t w, uint32_t h)
+// A PNG whose header promises w by h pixels of 8-bit RGBA over one tiny
+// data chunk, padded to about padding bytes with a comment.
+std::string PngPromising(uint32_t w, uint32_t h, std::size_t padding = 0)
 {
     const auto be32 = [](uint32_t v) {
         return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
                            static_cast<char>(v)};
     };
     return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+           (padding > 0 ? PngChunk("tEXt", std::string("Comment\0", 8) + std::string(padding, 'x')) : "") +
            PngChunk("IDAT", std::string("\x78\x9c\x63\0\0\0\x01\0\x01", 9)) + PngChunk("IEND", "");
 }
 
@@ -182,6 +185,18 @@ TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
     const ToolRun v = RunSprite({"from-png", vast.string(), (dir.Path() / "x.IMG").string()});
     EXPECT_EQ(v.Status, 1);
     EXPECT_NE(v.Err.find(vast.string() + ": picture size 60000x60000 is more than its"), std::string::npos) << v.Err;
+    // 50 KB cannot hold 20000x20000 pixels of four bytes, however well packed.
+    const fs::path padded = dir.Write("padded.png", PngPromising(20000, 20000, 50'000));
+    for (const char* command : {"from-png", "to-sheet"}) {
+        std::vector<std::string> args{command, padded.string()};
+        if (std::string(command) == "from-png") {
+            args.push_back((dir.Path() / "x.IMG").string());
+        }
+        const ToolRun p = RunSprite(args);
+        EXPECT_EQ(p.Status, 1) << command;
+        EXPECT_NE(p.Err.find(padded.string() + ": picture size 20000x20000 is more than its"), std::string::npos)
+            << p.Err;
+    }
 }
 
 TEST(SpriteTool, CommandLineFaultsExitWithTwo)

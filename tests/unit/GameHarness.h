@@ -50,6 +50,8 @@ enum class NotAFile : uint8_t {
     Pipe,        // a named pipe: opening it to read waits for a writer
     Device,      // a link to /dev/zero: endless zeros
     Unreadable,  // a regular file of mode 000 (readable all the same by root: see RunWithoutRoot)
+    DanglingLink,  // a symbolic link to a name that is not there
+    LinkLoop,      // a symbolic link to itself
 };
 
 // Puts kind at the relative path of dir for as long as it lives. A pipe is
@@ -76,6 +78,12 @@ bool RunsAsRoot();
 // Returns why the body could not be run at all, or an empty string once it
 // has run; a caller that gets a reason reports it with GTEST_SKIP.
 std::string RunWithoutRoot(const std::function<void()>& body);
+
+// Runs work in a child process, as the user nobody when the tests run as
+// root (whom mode bits do not stop), and hands back what it returned; a
+// child that fails gives "child failed". Folders the work reads must be
+// open to all, as a TempDir's are.
+std::string RunAsAnotherUser(const std::function<std::string()>& work);
 
 struct EnemyEntry {
     uint16_t X;

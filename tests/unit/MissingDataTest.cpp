@@ -59,12 +59,15 @@ TEST(MissingData, GameStartNamesAMissingSpriteFolderOrFirstLevel)
         bool SpriteFolder;
         bool FirstLevel;
         std::vector<std::string> Lines;  // each with the game folder after it
+        bool Unsearchable = false;       // the sprite folder of mode 644, the game played by another user
     };
     const Case cases[] = {
         {"all there", true, true, {}},
         {"no sprite folder", false, true,
          {"ulvaren: sprite folder SPRITES.NEW not found in @; the sprites are looked for in that folder itself"}},
         {"no first level", true, false, {"ulvaren: LEVEL1.SF! not found in the game folder @"}},
+        {"sprite folder not searchable", true, true,
+         {"ulvaren: sprite folder SPRITES.NEW in @ cannot be read: Permission denied; no sprite loads"}, true},
     };
     for (const Case& c : cases) {
         TempDir game;
@@ -75,10 +78,22 @@ TEST(MissingData, GameStartNamesAMissingSpriteFolderOrFirstLevel)
         if (c.FirstLevel) {
             game.Write("LEVEL1.SF!", ScreenRecord(FloorTiles(), {}));
         }
+        const auto start = [&game] {
+            GameHarness h(game.Path(), {}, {.WithText = false});
+            CaptureStderr();
+            h.StartGame();
+            return GetCapturedStderr();
+        };
+        std::string err;
+        if (c.Unsearchable) {
+            fs::permissions(game.Path() / "SPRITES.NEW", fs::perms(0644));
+            err = RunAsAnotherUser(start);
+            fs::permissions(game.Path() / "SPRITES.NEW", fs::perms(0755));
+        } else {
+            err = start();
+        }
         GameHarness h(game.Path(), {}, {.WithText = false});
-        CaptureStderr();
         h.StartGame();
-        const std::string err = GetCapturedStderr();
         std::string expected;
         for (std::string line : c.Lines) {
             line.replace(line.find('@'), 1, game.Path().string());
@@ -93,6 +108,31 @@ TEST(MissingData, GameStartNamesAMissingSpriteFolderOrFirstLevel)
             EXPECT_TRUE(h.Messages().empty()) << c.Name;
         }
     }
+}
+
+// The name rules (backslashes, letter case) are for names from the data: a
+// backslash in the name of the folder the player put the game in is part of
+// that name.
+TEST(MissingData, ABackslashInTheGameFolderNameIsNoSeparator)
+{
+    TempDir dir;
+    const std::string folder = "Ulvaren\\levels";
+    dir.Write(folder + "/VORNACK.PIC", SolidSprite(10, 4, 40));
+    dir.Write(folder + "/LEVEL1.SF!", ScreenRecord(FloorTiles(), {{100, 144, 1}}));
+    dir.Write(folder + "/LEVEL1.ITM", "tile.IMG");
+    dir.Write(folder + "/LEVEL1.STF", "wolf.IMG");
+    dir.Write(folder + "/SPRITES.NEW/tile.IMG", SolidSprite(32, 25, 7));
+    dir.Write(folder + "/SPRITES.NEW/wolf.IMG", SolidSprite(20, 24, 9));
+    GameHarness h(dir.Path() / folder, {}, {.WithText = false});
+    CaptureStderr();
+    h.StartGame();
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_TRUE(h.Messages().empty());
+    auto& p = h.P();
+    EXPECT_EQ(p.FSprCount(), 1);
+    EXPECT_EQ(p.FESprCount(), 1);
+    EXPECT_EQ(p.FBgSpr()[1].W, 32);
+    EXPECT_EQ(p.FEnemySpr()[1].W, 20);
 }
 
 }  // namespace

@@ -326,14 +326,16 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
         std::string Message;
         uint8_t Mark;            // cell 1 of the tile map left
         uint8_t Enemies;         // FActiveEnemys left
-        uint8_t AfterNextMark;   // after one more screen load; 0: the game is won
+        uint8_t AfterNextMark;   // after one more screen load; 0: the game ends on the damage
     };
     const Case cases[] = {
         {"count above 5", Join({Screen(1), seven, Screen(3, {a})}), {},
          "LEVEL1.SF!: screen 2: enemy count 7 is above 5", 2, 0, 3},
         {"type outside 1 to 8", Join({Screen(1), Screen(2, {a, a, bad, a}), Screen(3)}), {},
          "LEVEL1.SF!: screen 2: enemy 3 has type 9, not 1 to 8", 2, 2, 3},
-        {"cut short in an entry", Join({Screen(1), shortEntry}), {},
+        {"cut short in an entry", Join({Screen(1), shortEntry}), Screen(4),
+         "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
+        {"cut short in the last level", Join({Screen(1), shortEntry}), {},
          "LEVEL1.SF!: screen 2: record cut short in enemy 2 (3 of 5 bytes)", 2, 1, 0},
     };
     for (const Case& c : cases) {
@@ -365,11 +367,17 @@ TEST(ScreenProgression, DamagedRecordIsReportedAndTheGameGoesOn)
             EXPECT_TRUE(h.Messages().empty()) << c.Name;
             EXPECT_EQ(Mark(p), c.AfterNextMark) << c.Name;
         } else {
-            EXPECT_EQ(h.Messages(), std::vector<std::string>{"You completed all levels!"}) << c.Name;
+            // Neither a next level nor a win: the damage is named again and the game ends.
+            EXPECT_EQ(h.Messages(), std::vector<std::string>{c.Message}) << c.Name;
+            EXPECT_TRUE(h.Ended()) << c.Name;
+            EXPECT_EQ(p.FSceNum(), 1) << c.Name;
         }
     }
 }
 
+// Bytes short of a tile map, or a later level with no screen at all, are a
+// damaged level: reported by name, and the game ends there, never going on
+// past the damage and never calling the game won.
 TEST(ScreenProgression, LevelEndsWhereNoWholeTileMapIsLeft)
 {
     std::vector<uint8_t> half = Screen(9);
@@ -378,23 +386,20 @@ TEST(ScreenProgression, LevelEndsWhereNoWholeTileMapIsLeft)
         const char* Name;
         std::vector<uint8_t> Level1;  // one screen, then what is left
         std::optional<std::vector<uint8_t>> Level2;
-        std::optional<std::vector<uint8_t>> Level3;
-        std::vector<std::string> Messages;
+        std::string Message;
         uint8_t Level;  // FSceNum afterwards
-        uint8_t Mark;   // the screen shown afterwards
     };
     const Case cases[] = {
-        {"one stray byte", Join({Screen(1), {7}}), Screen(2), {},
-         {"LEVEL1.SF!: screen 2: record cut short in the tile map (1 of 80 bytes)"}, 2, 2},
-        {"79 bytes", Join({Screen(1), std::vector<uint8_t>(79, 3)}), Screen(2), {},
-         {"LEVEL1.SF!: screen 2: record cut short in the tile map (79 of 80 bytes)"}, 2, 2},
-        {"half a record, no next level", Join({Screen(1), half}), {}, {},
-         {"LEVEL1.SF!: screen 2: record cut short in the tile map (40 of 80 bytes)", "You completed all levels!"}, 2,
-         1},
-        {"empty later level", Screen(1), std::vector<uint8_t>{}, Screen(3),
-         {"LEVEL2.SF!: screen 1: record cut short in the tile map (0 of 80 bytes)"}, 3, 3},
-        {"stray byte of a later level", Screen(1), std::vector<uint8_t>{0}, Screen(3),
-         {"LEVEL2.SF!: screen 1: record cut short in the tile map (1 of 80 bytes)"}, 3, 3},
+        {"one stray byte", Join({Screen(1), {7}}), Screen(2),
+         "LEVEL1.SF!: screen 2: record cut short in the tile map (1 of 80 bytes)", 1},
+        {"79 bytes", Join({Screen(1), std::vector<uint8_t>(79, 3)}), Screen(2),
+         "LEVEL1.SF!: screen 2: record cut short in the tile map (79 of 80 bytes)", 1},
+        {"half a record, no next level", Join({Screen(1), half}), {},
+         "LEVEL1.SF!: screen 2: record cut short in the tile map (40 of 80 bytes)", 1},
+        {"empty last level", Screen(1), std::vector<uint8_t>{},
+         "LEVEL2.SF!: screen 1: record cut short in the tile map (0 of 80 bytes)", 2},
+        {"last level shorter than a screen", Screen(1), std::vector<uint8_t>{0},
+         "LEVEL2.SF!: screen 1: record cut short in the tile map (1 of 80 bytes)", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -403,27 +408,18 @@ TEST(ScreenProgression, LevelEndsWhereNoWholeTileMapIsLeft)
         if (c.Level2) {
             WriteLevel(dir, 2, *c.Level2);
         }
-        if (c.Level3) {
-            WriteLevel(dir, 3, *c.Level3);
-        }
+        WriteLevel(dir, 3, Screen(3));
         GameHarness h(dir.Path(), {}, NoText);
         auto& p = h.P();
         h.StartGame();
-        p.FY() = 90;
-        p.FHeroJump() = true;
         h.App().Dispatch([&p] { p.LoadScreen(); });
-        EXPECT_EQ(h.Messages(), c.Messages);
+        EXPECT_EQ(h.Messages(), std::vector<std::string>{c.Message});
+        EXPECT_TRUE(h.Ended());
+        EXPECT_FALSE(p.FScenario());
         EXPECT_EQ(p.FSceNum(), c.Level);
-        EXPECT_EQ(Mark(p), c.Mark);
-        // No screen without floor was ever shown: the next level starts as
-        // levels do, or the game is over.
-        if (c.Messages.back() != "You completed all levels!") {
-            EXPECT_EQ(p.FY(), 144);
-            EXPECT_FALSE(p.FHeroJump());
-            EXPECT_EQ(p.FBgFiles()[1], "tile" + std::to_string(c.Level) + ".IMG");
-        } else {
-            EXPECT_TRUE(p.FQuit());
-        }
+        EXPECT_EQ(Mark(p), 1);
+        p.LoadScreen();
+        EXPECT_EQ(h.Messages().size(), 1u);
     }
 }
 
@@ -442,6 +438,9 @@ TEST(ScreenProgression, LevelFileThatCannotBeReadEndsTheGame)
         {"second level a folder", 2, NotAFile::Folder, "It is not a regular file."},
         {"second level a device", 2, NotAFile::Device, "It is not a regular file."},
         {"second level unreadable", 2, NotAFile::Unreadable, "Permission denied"},
+        {"second level a dangling link", 2, NotAFile::DanglingLink, "No such file or directory"},
+        {"second level a link loop", 2, NotAFile::LinkLoop, "Too many levels of symbolic links"},
+        {"first level a dangling link", 1, NotAFile::DanglingLink, "No such file or directory"},
     };
     const auto runCase = [](const Case& c) {
         TempDir dir;

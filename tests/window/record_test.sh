@@ -3,8 +3,9 @@
 # Recordings made in the real window, on a virtual X server driven with
 # xdotool: a played session replays to the same frames and the same end, a
 # recording cut short by closing the window or by killing the program is
-# still a whole script, and --play runs a recording back in the window while
-# the keyboard is ignored.
+# still a whole script, --play runs a recording back in the window while
+# the keyboard is ignored, and the stop signals end even a script that
+# would hold the game for hours.
 # Usage: record_test.sh ULVAREN ULVAREN_REPLAY WINDOW_CHECK
 # Exit status 77 (skipped) when the episode was not built beside ULVAREN.
 set -u
@@ -142,5 +143,19 @@ sleep 0.5
 xdotool keyup Left
 hold Up 0.3
 expect_clean_exit "playing the recording back" $((expected * 30 / 1000 + 5))
+
+# --- a script with more paints than an hour holds: the stop signals, and the
+# player's Escape, still end the game at once.
+printf 'down Enter\ntick\nup Enter\ntick 5\npaint 100000000\ntick\n' >"$work/frozen.rep"
+for way in TERM HUP INT Escape; do
+    start_game --play "$work/frozen.rep"
+    sleep 0.5
+    if [ "$way" = Escape ]; then
+        hold Escape 0.2
+    else
+        kill -s "$way" "$game_pid"
+    fi
+    expect_clean_exit "$way during a long run of paints" 3
+done
 
 echo "recordings: all checks passed"

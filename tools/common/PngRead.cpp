@@ -7,8 +7,11 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <new>
 
 namespace ulvaren::tools {
 
@@ -17,10 +20,38 @@ namespace {
 // Guards against pictures whose pixel buffer alone would not fit in memory.
 constexpr png_uint_32 MaxSide = 65535;
 
-// Deflate expands a byte to at most 1032, and a byte of the least deep
-// pictures holds 8 pixels: a picture with more pixels than that for each
-// byte of its file cannot be in the file, whatever its header says.
-constexpr uint64_t MaxPixelsPerFileByte = 1032 * 8;
+// Deflate expands a byte to at most 1032: a picture whose rows take more
+// than that for each byte of its file cannot be in the file, whatever its
+// header says.
+constexpr uint64_t MaxInflation = 1032;
+
+// The bytes of the picture's rows as its header declares them (a filter byte
+// a row, then the pixels at the header's depth), or 0 when the header cannot
+// be read here: libpng then says what is wrong.
+uint64_t DeclaredRowBytes(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    std::array<unsigned char, 26> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return 0;
+    }
+    const auto word = [&head](std::size_t at) {
+        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 | head[at + 3];
+    };
+    const uint64_t width = word(16);
+    const uint64_t height = word(20);
+    const uint64_t depth = head[24];
+    uint64_t channels = 0;
+    switch (head[25]) {
+    case 0: channels = 1; break;  // grey
+    case 2: channels = 3; break;  // RGB
+    case 3: channels = 1; break;  // palette indices
+    case 4: channels = 2; break;  // grey and alpha
+    case 6: channels = 4; break;  // RGBA
+    default: return 0;
+    }
+    return height * (1 + (width * channels * depth + 7) / 8);
+}
 
 // Frees libpng's state on every way out.
 struct ImageGuard {
@@ -47,7 +78,7 @@ RgbaImage ReadPng(const std::string& fileName)
                         std::to_string(image.height) + " is outside 1 to 65535");
     }
     const uint64_t fileSize = std::filesystem::file_size(fileName, ec);
-    if (!ec && static_cast<uint64_t>(image.width) * image.height > MaxPixelsPerFileByte * fileSize) {
+    if (!ec && DeclaredRowBytes(fileName) > MaxInflation * fileSize) {
         throw ToolError(fileName + ": picture size " + std::to_string(image.width) + "x" +
                         std::to_string(image.height) + " is more than its " + std::to_string(fileSize) +
                         " bytes can hold");
@@ -56,7 +87,13 @@ RgbaImage ReadPng(const std::string& fileName)
     RgbaImage result;
     result.Width = static_cast<int>(image.width);
     result.Height = static_cast<int>(image.height);
-    result.Pixels.resize(PNG_IMAGE_SIZE(image));
+    try {
+        result.Pixels.resize(PNG_IMAGE_SIZE(image));
+    } catch (const std::bad_alloc&) {
+        throw ToolError(fileName + ": picture size " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + " needs " + std::to_string(PNG_IMAGE_SIZE(image)) +
+                        " bytes, more memory than there is");
+    }
     if (png_image_finish_read(&image, nullptr, result.Pixels.data(), 0, nullptr) == 0) {
         throw ToolError(fileName + ": damaged PNG picture (" + image.message + ")");
     }

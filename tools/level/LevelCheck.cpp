@@ -76,6 +76,10 @@ private:
     {
         if (DirectoryExists("SPRITES.NEW")) {
             FSpritePrefix = "SPRITES.NEW/";
+            if (const std::string fault = FolderFault("SPRITES.NEW"); !fault.empty()) {
+                Error("SPRITES.NEW: cannot be read: " + fault + "; the game reports it and no sprite loads");
+                FSpriteFolderUnreadable = true;
+            }
         } else {
             Warning("SPRITES.NEW: no sprite folder; sprite files are looked up in the game folder");
         }
@@ -93,6 +97,11 @@ private:
             return found->second;
         }
         SpriteStatus status;
+        // Said once for the folder, not again for each of its files.
+        if (FSpriteFolderUnreadable && path.rfind(FSpritePrefix, 0) == 0) {
+            status.State = SpriteState::Loaded;
+            return FSprites.emplace(path, status).first->second;
+        }
         const std::string shortfall = SpriteFileShortfall(path);
         if (!shortfall.empty()) {
             status.State = SpriteState::Damaged;
@@ -234,6 +243,10 @@ private:
                 Error(where + "\"" + PrintableName(name) + "\" holds a control byte; the game skips it");
                 continue;
             }
+            if (LeadsOutside(name)) {
+                Warning(where + "\"" + PrintableName(name) +
+                        "\" lies outside the game folder; the game loads it all the same");
+            }
             const SpriteStatus& status = Sprite(path);
             bank[static_cast<std::size_t>(k)] = Slot{status.State, level, name};
             if (status.State == SpriteState::Missing) {
@@ -266,6 +279,30 @@ private:
         };
         tell(usedMissing, true);
         tell(unusedMissing, false);
+    }
+
+    // A name from a list that leaves the game folder: from the root, or up
+    // past the sprite folder and the game folder with "..".
+    static bool LeadsOutside(const std::string& name)
+    {
+        if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
+            return true;
+        }
+        int depth = 1;  // the sprite folder is one below the game folder
+        std::size_t start = 0;
+        while (start <= name.size()) {
+            const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+            const std::string part = name.substr(start, end - start);
+            if (part == "..") {
+                if (--depth < 0) {
+                    return true;
+                }
+            } else if (!part.empty() && part != ".") {
+                ++depth;
+            }
+            start = end + 1;
+        }
+        return false;
     }
 
     void CheckLevel(int level)
@@ -306,7 +343,7 @@ private:
             if (level == 1) {
                 Warning(scenario + ": no screens; the game goes straight on to level 2");
             } else {
-                Error(scenario + ": empty; the game reports it and goes on to level " + std::to_string(level + 1));
+                Error(scenario + ": empty; the game reports it and ends there");
             }
         }
         std::vector<HeroState> arrivals{HeroState{HeroStartX, HeroStartY}};
@@ -431,6 +468,7 @@ private:
 
     HeadlessGame FGame;
     std::string FSpritePrefix;
+    bool FSpriteFolderUnreadable = false;
     std::map<std::string, SpriteStatus> FSprites;
     std::array<Slot, TileSlots + 1> FTileBank{};
     std::array<Slot, EnemySlots + 1> FEnemyBank{};

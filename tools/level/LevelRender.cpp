@@ -78,6 +78,15 @@ TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, s
     TRgbImage sheet;
     sheet.Width = cols * GW + (cols - 1) * SheetGap;
     sheet.Height = rows * GH + (rows - 1) * SheetGap;
+    // Refused before anything is drawn: such a picture could not be written.
+    if (int64_t{sheet.Width} * sheet.Height > MaxImagePixels) {
+        const int64_t fit = (MaxImagePixels / (int64_t{GW + SheetGap} * (GH + SheetGap))) / cols * cols;
+        throw ToolError(LevelFileName(level, ".SF!") + ": a map of its " + std::to_string(count) +
+                        " screens would be " + std::to_string(sheet.Width) + "x" + std::to_string(sheet.Height) +
+                        " pixels, more than a picture may have (" + std::to_string(MaxImagePixels) +
+                        "); render its screens one at a time with render-screen, or a level of at most " +
+                        std::to_string(fit) + " screens");
+    }
     sheet.Pixels.assign(static_cast<std::size_t>(sheet.Width) * static_cast<std::size_t>(sheet.Height) * 3, GapGrey);
     for (int i = 0; i < count; ++i) {
         const TBitmap& back = DrawScreen(game, screens[static_cast<std::size_t>(i)], i == 0);

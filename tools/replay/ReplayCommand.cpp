@@ -7,6 +7,7 @@
 #include "Script.h"
 #include "Text.h"
 #include "TraceCompare.h"
+#include "platform/Files.h"
 
 #include <fstream>
 #include <iostream>
@@ -30,16 +31,23 @@ fs::path ExistingFolder(const std::string& given, std::string_view option)
     return folder;
 }
 
-std::vector<TCommand> ReadScript(const std::string& name, std::istream& in)
+std::vector<TCommand> ReadScript(const std::string& name, std::istream& in, std::ostream& err)
 {
+    std::string cutOff;
+    std::vector<TCommand> commands;
     if (name == "-") {
-        return ParseScript(in);
+        commands = ParseScript(in, &cutOff);
+    } else {
+        std::ifstream file(name, std::ios::binary);
+        if (!file) {
+            throw EUsageError("cannot read the script \"" + Printable(name) + "\"");
+        }
+        commands = ParseScript(file, &cutOff);
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
-        throw EUsageError("cannot read the script \"" + Printable(name) + "\"");
+    if (!cutOff.empty()) {
+        err << Program << "warning: " << Printable(name) << ": " << cutOff << '\n';
     }
-    return ParseScript(file);
+    return commands;
 }
 
 // 0 when the run agrees with the old trace, 1 when it differs, 2 when the
@@ -83,12 +91,16 @@ int Play(const TReplayOptions& options, TConsole console)
 
     std::vector<TCommand> commands;
     try {
-        commands = ReadScript(options.Script, console.In);
+        commands = ReadScript(options.Script, console.In, console.Err);
     } catch (const EScriptError& error) {
         console.Err << Program << Printable(options.Script) << ": " << error.what() << '\n';
         return 2;
     }
 
+    if (options.Trace && *options.Trace != "-" && options.Script != "-" && SameFile(*options.Trace, options.Script)) {
+        throw EUsageError("the trace \"" + Printable(*options.Trace) + "\" would write over the script \"" +
+                          Printable(options.Script) + "\"");
+    }
     std::ifstream oldTrace;
     if (options.Compare) {
         oldTrace.open(*options.Compare, std::ios::binary);

@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlHostImpl.h"
 #include "platform/sdl/SdlKeys.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace ulvaren {
@@ -25,8 +26,9 @@ int64_t MonotonicMicros()
         .count();
 }
 
-bool SdlHost::Impl::Ended(const TApplication& application) const
+bool SdlHost::Impl::Ended(const TApplication& application)
 {
+    Closed = Closed || Video->Stop.Requested();
     return Closed || application.Terminated();
 }
 
@@ -196,8 +198,11 @@ void SdlHost::Impl::RunDueTicks(TApplication& application, TForm& form)
 
 int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
 {
+    // Nothing may be due for long (paused, or no timer running), but the stop
+    // signals are looked for between waits.
+    constexpr int LongestWaitMs = 100;
     if (Paused) {
-        return -1;  // nothing is due until the player goes on
+        return LongestWaitMs;
     }
     const int64_t nowUs = MonotonicMicros();
     SyncPacers(form, nowUs);
@@ -208,11 +213,11 @@ int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
         }
     }
     if (earliest < 0) {
-        return -1;  // no timer runs: wait for the next event alone
+        return LongestWaitMs;
     }
     // Rounded up: waking before the tick is due would only mean waiting again.
     const int64_t waitUs = earliest - nowUs;
-    return waitUs <= 0 ? 0 : static_cast<int>((waitUs + 999) / 1000);
+    return waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>((waitUs + 999) / 1000, LongestWaitMs));
 }
 
 }  // namespace ulvaren

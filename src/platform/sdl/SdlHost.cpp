@@ -81,6 +81,7 @@ bool NamedInVideoDriverHint(std::string_view driver)
 SdlVideo::SdlVideo()
 {
     TolerateWakeupsToClosedWindows();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw ESdlError(SdlReason("Cannot start the video system"));
     }

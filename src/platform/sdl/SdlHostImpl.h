@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <functional>
+#include "platform/sdl/StopSignals.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ public:
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
     ~SdlVideo();
+
+    // The stop signals are looked for by the event loop, not by SDL.
+    StopSignals Stop;
 };
 
 struct WindowDeleter {
@@ -85,7 +90,8 @@ struct SdlHost::Impl {
     // Event loop (SdlEventLoop.cpp).
     void Run(TApplication& application, TForm& form);
     void StartFullscreen(TForm& form);
-    [[nodiscard]] bool Ended(const TApplication& application) const;
+    // Also takes a pending stop signal as the window closing.
+    [[nodiscard]] bool Ended(const TApplication& application);
     void Handle(const SDL_Event& event, TForm& form);
     void HandleKey(const SDL_KeyboardEvent& event, TForm& form);
     void SyncPacers(const TForm& form, int64_t nowUs);
