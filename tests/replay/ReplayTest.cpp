@@ -91,6 +91,8 @@ TEST(ReplayTrace, OneLinePerEventWithEveryField)
     }
     // The same picture gives the same digest; a new fade step a new one.
     EXPECT_EQ(run.Lines[2]["fbuf"].Text, run.Lines[3]["fbuf"].Text);
+    EXPECT_NE(run.Lines[1]["fbuf"].Text, run.Lines[2]["fbuf"].Text);
+    EXPECT_NE(run.Lines[6]["fbuf"].Text, run.Lines[7]["fbuf"].Text);
 }
 
 TEST(ReplayTrace, PlayScreenShowsFieldEnemiesAndDirection)

@@ -170,11 +170,10 @@ TEST(SpriteToSheet, ManyColoursGetAPaletteASprite)
     ASSERT_EQ(back.size(), 2U);
     for (int part = 0; part < 2; ++part) {
         for (int i = 0; i < 60; ++i) {
-            const uint8_t expected = static_cast<uint8_t>(100 + part * 60 + i);
-            // Colours the palette holds twice come back as their lowest index.
-            const tools::PaletteColour c = tools::PaletteColourOf(expected);
+            // No colour of indices 100 to 219 is held by a lower index, so
+            // each comes back as itself.
             EXPECT_EQ(back[static_cast<std::size_t>(part)].Sprite.Pixels[static_cast<std::size_t>(i)],
-                      *tools::ExactPaletteIndex(c.R, c.G, c.B));
+                      100 + part * 60 + i);
         }
     }
 }

@@ -2,7 +2,6 @@
 // ulvaren-sprite: sprite files to PNG and back, and what it says about bad input.
 #include "GameHarness.h"
 #include "ImageFile.h"
-#include "PaletteMatch.h"
 #include "PngRead.h"
 #include "ToolRun.h"
 #include "graphics/SpriteFile.h"
@@ -11,8 +10,6 @@
 
 namespace ulvaren::test {
 namespace {
-
-std::string ReadBytes(const fs::path& path) { return ReadWholeFile(path.string()); }
 
 // A picture of width by height with every pixel opaque (r, g, b), one pixel
 // (x, y) given its own colour and alpha.
@@ -31,16 +28,11 @@ TRgbImage Picture(int width, int height, std::array<uint8_t, 3> fill, int x, int
 
 TEST(SpriteTool, EveryPaletteColourSurvivesTheRoundTripThroughPng)
 {
-    // Indices that share a colour come back as the lowest of them, so the
-    // sprite holds index 0 and each colour's own index.
-    std::vector<uint8_t> pixels{0};
-    for (int i = 1; i < 256; ++i) {
-        const tools::PaletteColour c = tools::PaletteColourOf(static_cast<uint8_t>(i));
-        if (tools::ExactPaletteIndex(c.R, c.G, c.B) == i) {
-            pixels.push_back(static_cast<uint8_t>(i));
-        }
+    // Every index once, in order.
+    std::vector<uint8_t> pixels(256);
+    for (int i = 0; i < 256; ++i) {
+        pixels[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
     }
-    pixels.resize(16 * 16, 0);
     TempDir dir;
     const fs::path sprite = dir.Write("a.IMG", SpriteFile(16, 16, pixels));
     const fs::path png = dir.Path() / "a.png";
@@ -49,7 +41,21 @@ TEST(SpriteTool, EveryPaletteColourSurvivesTheRoundTripThroughPng)
     ASSERT_EQ(RunSprite({"to-png", sprite.string(), png.string()}).Status, 0);
     const ToolRun r = RunSprite({"from-png", png.string(), back.string()});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(ReadBytes(back), ReadBytes(sprite));
+    // Indices that share a colour with a lower one come back as the lowest
+    // of them other than 0: 21 is grey 55 like 8, 26 is grey AA like 7, 31
+    // white like 15, and the eight blacks from 248 on are black like 16.
+    std::vector<uint8_t> expected = pixels;
+    expected[21] = 8;
+    expected[26] = 7;
+    expected[31] = 15;
+    for (std::size_t i = 248; i < 256; ++i) {
+        expected[i] = 16;
+    }
+    TSprite S;
+    ASSERT_TRUE(LoadSpriteFile(back.string(), S));
+    EXPECT_EQ(S.W, 16);
+    EXPECT_EQ(S.H, 16);
+    EXPECT_EQ(S.Pixels, expected);
 
     const tools::RgbaImage image = tools::ReadPng(png.string());
     EXPECT_EQ(image.At(0, 0)[3], 0) << "index 0 is transparent";

@@ -2,9 +2,17 @@
 // Test support: temporary folders, data file writers and the headless form.
 #include "GameHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <stdexcept>
 
@@ -113,6 +121,100 @@ bool RunsAsRoot() { return false; }
 #else
 bool RunsAsRoot() { return ::geteuid() == 0; }
 #endif
+
+namespace {
+
+// The user and group "nobody" has on Debian and most other systems; the
+// number works whether or not the system names it.
+constexpr uid_t NobodyUser = 65534;
+constexpr gid_t NobodyGroup = 65534;
+// The child's exit status when it could not give up root; it then writes why
+// to the pipe.
+constexpr int CannotDropRoot = 3;
+
+// In the child: gives up root for good, then runs body and ends without
+// returning into the test program, whose remaining tests are the parent's.
+[[noreturn]] void RunAsNobody(const std::function<void()>& body, int reasonPipe)
+{
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyGroup) != 0 || ::setuid(NobodyUser) != 0 ||
+        ::geteuid() == 0 || ::chdir("/") != 0) {
+        const std::string why = std::string("cannot give up root for user nobody: ") + std::strerror(errno);
+        (void)!::write(reasonPipe, why.data(), why.size());
+        std::_Exit(CannotDropRoot);
+    }
+    ::close(reasonPipe);
+    // Only what fails here counts: earlier cases of the test are the parent's.
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result.total_part_count();
+    int status = 0;
+    try {
+        body();
+        for (int i = before; i < result.total_part_count(); ++i) {
+            status = result.GetTestPartResult(i).failed() ? 1 : status;
+        }
+    } catch (const std::exception& e) {
+        std::cout << "exception as user nobody: " << e.what() << std::endl;
+        status = 1;
+    } catch (...) {
+        std::cout << "unknown exception as user nobody" << std::endl;
+        status = 1;
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace
+
+std::string RunWithoutRoot(const std::function<void()>& body)
+{
+    if (!RunsAsRoot()) {
+        body();
+        return {};
+    }
+    int fds[2] = {-1, -1};
+    if (::pipe(fds) != 0) {
+        return std::string("cannot make a pipe: ") + std::strerror(errno);
+    }
+    // What is buffered now would otherwise be written twice, once by each.
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::string("cannot start a child process: ") + std::strerror(errno);
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        RunAsNobody(body, fds[1]);
+    }
+    ::close(fds[1]);
+    std::string why;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            break;
+        }
+        why.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CannotDropRoot && !why.empty()) {
+        return why;
+    }
+    if (!WIFEXITED(status)) {
+        ADD_FAILURE() << "the case run as user nobody ended by signal " << WTERMSIG(status);
+    } else if (WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the case run as user nobody failed; its failures are shown above";
+    }
+    return {};
+}
 
 std::string RunAsAnotherUser(const std::function<std::string()>& work)
 {

@@ -49,7 +49,7 @@ enum class NotAFile : uint8_t {
     Folder,
     Pipe,        // a named pipe: opening it to read waits for a writer
     Device,      // a link to /dev/zero: endless zeros
-    Unreadable,  // a regular file of mode 000 (readable all the same by root)
+    Unreadable,  // a regular file of mode 000 (readable all the same by root: see RunWithoutRoot)
     DanglingLink,  // a symbolic link to a name that is not there
     LinkLoop,      // a symbolic link to itself
 };
@@ -71,6 +71,13 @@ private:
 
 // True when the tests run as root, who reads files of mode 000.
 bool RunsAsRoot();
+
+// Runs body where a file of mode 000 cannot be read. For an ordinary user
+// that is right here; as root, body runs in a child process that has given up
+// root for the user nobody, and whatever fails there fails the calling test.
+// Returns why the body could not be run at all, or an empty string once it
+// has run; a caller that gets a reason reports it with GTEST_SKIP.
+std::string RunWithoutRoot(const std::function<void()>& body);
 
 // Runs work in a child process, as the user nobody when the tests run as
 // root (whom mode bits do not stop), and hands back what it returned; a

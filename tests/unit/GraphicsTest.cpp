@@ -103,11 +103,7 @@ TEST(LoadSprite, OnlyRegularFilesAreRead)
         {"device", NotAFile::Device, "It is not a regular file."},
         {"mode 000", NotAFile::Unreadable, "Permission denied"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.Kind == NotAFile::Unreadable && RunsAsRoot()) {
-            continue;
-        }
+    const auto runCase = [](const Case& c) {
         TempDir dir;
         const NotAFileAt there(dir, "s.IMG", c.Kind, {0, 0, 0, 0, 7});
         GameHarness h(dir.Path(), {}, {.WithText = false});
@@ -121,6 +117,18 @@ TEST(LoadSprite, OnlyRegularFilesAreRead)
         }
         EXPECT_EQ(s.W, 0);
         EXPECT_TRUE(s.Pixels.empty());
+    };
+    std::string notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Kind == NotAFile::Unreadable) {
+            notRun = RunWithoutRoot([&] { runCase(c); });
+        } else {
+            runCase(c);
+        }
+    }
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the case of mode 000 did not run: " << notRun;
     }
 }
 

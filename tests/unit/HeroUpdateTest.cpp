@@ -115,16 +115,51 @@ TEST(HeroJump, UpHeldJumpsAgainOnTheTickAfterTheLanding)
     EXPECT_EQ(h.P().FY(), 143 - 9);
 }
 
-TEST(HeroFall, FromRestMovesPerUpdate)
+TEST(HeroFall, FromRestMovesPerUpdateUntilWhollyBelowThePicture)
 {
-    TempDir dir;
-    GameHarness h(dir.Path(), {}, {1920, 1080, false});
-    EnterPlay(h, {});
-    h.P().FY() = 0;
-    h.P().FHeroJump() = true;
-    const std::vector<int32_t> expected{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8};
-    EXPECT_EQ(Moves(0, TickHeights(h, 14)), expected);
-    EXPECT_EQ(h.P().FCurImg(), 21);
+    struct Case {
+        int32_t From;
+        std::vector<int32_t> Moves;
+        int DeadFrom;  // the first update that finds him below y 167; 0: none
+        bool Ends;     // lies still below the picture after the last move
+    };
+    // The first 14 moves of a fall from rest add up to 58; the 15th is 8, the
+    // 16th 9. The check for y above 167 comes before the update's move.
+    const Case cases[] = {
+        {0, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8}, 0, false},
+        // At y 168 after the 14th update: dead on the 15th.
+        {110, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8, 8, 9}, 15, false},
+        // At y 167 after the 9th update, 172 after the 10th: dead on the 11th.
+        // He reaches y 200, his top on the first line below the picture, on
+        // the 14th, and stops there.
+        {142, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8, 0, 0}, 11, true},
+        // At y 199 his top line is still in the picture: one move more.
+        {141, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8, 8, 0}, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.From);
+        TempDir dir;
+        GameHarness h(dir.Path(), {}, {1920, 1080, false});
+        EnterPlay(h, {});
+        h.P().FY() = c.From;
+        h.P().FHeroJump() = true;
+        std::vector<int32_t> heights;
+        int deadFrom = 0;
+        for (std::size_t update = 1; update <= c.Moves.size(); ++update) {
+            h.Tick();
+            heights.push_back(h.P().FY());
+            if (deadFrom == 0 && h.P().FHeroDead()) {
+                deadFrom = static_cast<int>(update);
+            }
+        }
+        EXPECT_EQ(Moves(c.From, heights), c.Moves);
+        EXPECT_EQ(deadFrom, c.DeadFrom);
+        EXPECT_EQ(h.P().FHeroJump(), !c.Ends);
+        EXPECT_EQ(h.P().FCurImg(), c.Ends ? 23 : 21) << "lying still, his death begins";
+        if (c.Ends) {
+            EXPECT_EQ(h.P().FVelY(), 0.0);
+        }
+    }
 }
 
 TEST(HeroJump, BumpOfTheHeadTurnsTheRiseIntoAFallFromRest)
@@ -149,12 +184,20 @@ TEST(HeroJump, BumpOfTheHeadTurnsTheRiseIntoAFallFromRest)
 
 TEST(HeroShot, PosesOverFiftyUpdates)
 {
+    // What a key held from the second update on does on the update after the
+    // shot has ended, when walking and jumping are allowed again.
+    struct After {
+        int32_t X, Y;
+        int Frame;
+    };
     struct Case {
         const char* Name;
         char16_t Dir;
         int FallFrom;  // 0: standing on the floor; otherwise falls from this y
         bool Jump;
         std::vector<FrameRun> Frames;
+        uint16_t Held = 0;  // held from the second update on: no effect while the shot lasts
+        After Then{};
     };
     const Case cases[] = {
         {"ground, right", DIR_FW, 0, false, {{9, 25}, {10, 24}, {1, 1}}},
@@ -165,6 +208,12 @@ TEST(HeroShot, PosesOverFiftyUpdates)
         // Lands on update 9: standing until the second pose at countdown 25.
         {"short fall", DIR_FW, 120, false, {{21, 8}, {1, 17}, {10, 24}, {1, 1}}},
         {"short fall, left", DIR_BW, 120, false, {{22, 8}, {11, 17}, {20, 24}, {11, 1}}},
+        // The shot holds the hero where he stands; the step after it walks
+        // (the next walking frame, 1 pixel) or jumps (-10 + 0.55 rounds to 9 up).
+        {"Right held", DIR_FW, 0, false, {{9, 25}, {10, 24}, {1, 1}}, vk::Right, {21, 144, 2}},
+        {"Left held", DIR_BW, 0, false, {{19, 25}, {20, 24}, {11, 1}}, vk::Left, {19, 144, 12}},
+        {"Right held, facing left", DIR_BW, 0, false, {{19, 25}, {20, 24}, {11, 1}}, vk::Right, {21, 144, 2}},
+        {"Up held", DIR_FW, 0, false, {{9, 25}, {10, 24}, {1, 1}}, vk::Up, {20, 135, 21}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -184,6 +233,9 @@ TEST(HeroShot, PosesOverFiftyUpdates)
         h.Tick();
         h.KeyUp(vk::Space);
         h.KeyUp(vk::Up);
+        if (c.Held != 0) {
+            h.KeyDown(c.Held);
+        }
         std::vector<int> frames{h.P().FCurImg()};
         for (int f : TickFrames(h, 49)) {
             frames.push_back(f);
@@ -193,6 +245,15 @@ TEST(HeroShot, PosesOverFiftyUpdates)
         EXPECT_EQ(h.P().FShootDelay(), 0);
         EXPECT_EQ(h.P().FLastImg(), c.Dir == DIR_FW ? 1 : 11);
         EXPECT_EQ(h.P().FShootY(), c.FallFrom != 0 ? c.FallFrom : 144);
+        if (c.Held != 0) {
+            EXPECT_EQ(h.P().FX(), 20) << "no step while the shot lasts";
+            EXPECT_EQ(h.P().FY(), 144) << "no jump while the shot lasts";
+            EXPECT_EQ(h.P().FDir(), c.Dir) << "no turn while the shot lasts";
+            h.Tick();
+            EXPECT_EQ(h.P().FX(), c.Then.X);
+            EXPECT_EQ(h.P().FY(), c.Then.Y);
+            EXPECT_EQ(h.P().FCurImg(), c.Then.Frame);
+        }
     }
 }
 

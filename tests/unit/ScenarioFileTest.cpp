@@ -62,6 +62,8 @@ TEST(ScenarioFile, ReadsRecordsAndReportsEachFault)
          Join({ScreenRecord({}, {}), RawRecord(7, {a, a, a, a, a, a, a}), ScreenRecord({}, {b})}),
          {0, 0, 1},
          {{2, TScreenField::EnemyCount, 0, "screen 2: enemy count 7 is above 5"}}},
+        {"count 6, the first above 5", Join({RawRecord(6, {a, a, a, a, a, a}), ScreenRecord({}, {b})}), {0, 1},
+         {{1, TScreenField::EnemyCount, 0, "screen 1: enemy count 6 is above 5"}}},
         {"type 9 in entry 2 of 3", ScreenRecord({}, {a, bad, b}), {1},
          {{1, TScreenField::EnemyType, 2, "screen 1: enemy 2 has type 9, not 1 to 8"}}},
         {"type 0", Join({ScreenRecord({}, {}), ScreenRecord({}, {{1, 1, 0}})}), {0, 0},

@@ -442,11 +442,7 @@ TEST(ScreenProgression, LevelFileThatCannotBeReadEndsTheGame)
         {"second level a link loop", 2, NotAFile::LinkLoop, "Too many levels of symbolic links"},
         {"first level a dangling link", 1, NotAFile::DanglingLink, "No such file or directory"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.Kind == NotAFile::Unreadable && RunsAsRoot()) {
-            continue;
-        }
+    const auto runCase = [](const Case& c) {
         TempDir dir;
         const std::string name = "LEVEL" + std::to_string(c.Level) + ".SF!";
         if (c.Level == 2) {
@@ -469,6 +465,20 @@ TEST(ScreenProgression, LevelFileThatCannotBeReadEndsTheGame)
         p.LoadScreen();
         EXPECT_EQ(h.Messages().size(), 1u);
         EXPECT_EQ(Mark(p), c.Level == 2 ? 1 : 0);
+    };
+    std::string notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Kind == NotAFile::Unreadable) {
+            if (std::string why = RunWithoutRoot([&] { runCase(c); }); !why.empty()) {
+                notRun = why;
+            }
+        } else {
+            runCase(c);
+        }
+    }
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the cases of mode 000 did not run: " << notRun;
     }
 }
 

@@ -239,7 +239,7 @@ TEST(StuffList, DamagedFileIsReportedAndEveryOtherSlotLoads)
         std::string Message;  // "@" stands for the game folder
         std::vector<Slot> Empty;  // slots left empty; every other slot of level 1 loads
         uint8_t EnemyCount = 40;
-        bool NeedsUser = false;  // root reads files of mode 000
+        bool NeedsUser = false;  // run where a file of mode 000 cannot be read
     };
     const auto write = [](const char* file, std::vector<uint8_t> bytes) {
         return [file, bytes](const TempDir& dir) -> std::optional<NotAFileAt> {
@@ -289,11 +289,7 @@ TEST(StuffList, DamagedFileIsReportedAndEveryOtherSlotLoads)
          },
          damagedFrames, allFrames},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.NeedsUser && RunsAsRoot()) {
-            continue;
-        }
+    const auto runCase = [](const Case& c) {
         TempDir dir;
         WriteTwoLevels(dir);
         for (int i = 1; i <= HSprCount; ++i) {
@@ -334,6 +330,18 @@ TEST(StuffList, DamagedFileIsReportedAndEveryOtherSlotLoads)
         for (int i = 1; i <= HSprCount; ++i) {
             check(Bank::Hero, i, p.FHeroSpr()[i]);
         }
+    };
+    std::string notRun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.NeedsUser) {
+            notRun = RunWithoutRoot([&] { runCase(c); });
+        } else {
+            runCase(c);
+        }
+    }
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the case of mode 000 did not run: " << notRun;
     }
 }
 

@@ -159,6 +159,39 @@ TEST(Keys, TableMarksCodesUpTo255AndClearsAtStart)
     }
 }
 
+TEST(Keys, DeadHeroTakesNoOrderButEscape)
+{
+    struct Case {
+        uint16_t Key;
+        bool Dead;
+        int32_t X, Y;  // after one tick
+        bool Shoots;
+        bool Quits;
+    };
+    const Case cases[] = {
+        // Alive, each key acts on the tick: a step, a jump of -10 + 0.55
+        // rounded to 9 up, a shot.
+        {vk::Left, false, 19, 144, false, false},   {vk::Right, false, 21, 144, false, false},
+        {vk::Up, false, 20, 135, false, false},     {vk::Space, false, 20, 144, true, false},
+        {vk::Left, true, 20, 144, false, false},    {vk::Right, true, 20, 144, false, false},
+        {vk::Up, true, 20, 144, false, false},      {vk::Space, true, 20, 144, false, false},
+        {vk::Escape, true, 20, 144, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Key) + (c.Dead ? " dead" : " alive"));
+        TempDir dir;
+        GameHarness h(dir.Path(), {}, {.WithText = false});
+        EnterPlay(h, FloorTiles());
+        h.P().FHeroDead() = c.Dead;
+        h.KeyDown(c.Key);
+        h.Tick();
+        EXPECT_EQ(h.P().FX(), c.X);
+        EXPECT_EQ(h.P().FY(), c.Y);
+        EXPECT_EQ(h.P().FHeroShoot(), c.Shoots);
+        EXPECT_EQ(h.P().FQuit(), c.Quits);
+    }
+}
+
 TEST(FullScreen, LetterboxesAndRestoresTheWindow)
 {
     TempDir dir;

@@ -9,10 +9,22 @@
 #   path by name;
 # - once the title has settled its frames are identical and none is drawn
 #   again, while play draws.
-# Usage: display_test.sh ULVAREN PACING
+# Usage: display_test.sh ULVAREN PACING with-episode|without-episode
+# With with-episode the built episode must lie beside PACING, and its absence
+# fails the test; without-episode skips the game's section (exit status 77)
+# once everything else has passed.
 set -u
-ulvaren=${1:?usage: display_test.sh ULVAREN PACING}
-pacing=${2:?usage: display_test.sh ULVAREN PACING}
+usage="usage: display_test.sh ULVAREN PACING with-episode|without-episode"
+ulvaren=${1:?$usage}
+pacing=${2:?$usage}
+episode=${3:?$usage}
+case "$episode" in
+with-episode | without-episode) ;;
+*)
+    echo "$usage" >&2
+    exit 2
+    ;;
+esac
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -68,13 +80,22 @@ CASES
 
 # --- the game measured: the settled title draws nothing, play draws
 folder=$(dirname "$pacing")
+skipped=
 if [ -e "$folder/LEVEL1.SF!" ]; then
     (cd "$folder" && timeout 60 "$pacing" --game --title-seconds 1 --play-seconds 1) >"$work/out" 2>&1 ||
         fail "the game's measurement failed: $(cat "$work/out")"
     grep -qE '^title: .* frames drawn 0, unchanged and skipped [1-9]' "$work/out" ||
         fail "the settled title was drawn again: $(grep '^title:' "$work/out")"
     grep -qE '^play: .* frames drawn [1-9]' "$work/out" || fail "play drew no frame: $(grep '^play:' "$work/out")"
+elif [ "$episode" = with-episode ]; then
+    fail "the episode is not beside the program: no $folder/LEVEL1.SF!"
+else
+    skipped="the game's measurement: this build makes no episode"
 fi
 
 [ "$failures" -eq 0 ] || exit 1
+if [ -n "$skipped" ]; then
+    echo "SKIPPED: $skipped"
+    exit 77
+fi
 echo "display and present path: all checks passed"

@@ -50,10 +50,6 @@ caption_is() {
     [ "$(xdotool getwindowname "$window")" = "$1" ]
 }
 
-close_game() {
-    "$check" close "$window" && expect_clean_exit "$1"
-}
-
 # A key held past a tick: a shorter tap may fall between two ticks.
 press() {
     xdotool keydown "$1"
@@ -102,12 +98,12 @@ xdotool keydown w
 retry 20 0.05 in_the_air 3 || fail "bound keys: W did not make the hero jump (hero at $HERO)"
 xdotool keyup w
 [ ! -s "$game_log" ] || fail "a sound settings file was complained of: $(cat "$game_log")"
-close_game "closing the window with settings"
+close_window "closing the window with settings"
 
 # The command line overrides the file for one run.
 start_game "$title_game" --scale 1
 geometry_is "$window" "$(centred_rect 320 200)" || fail "--scale 1 over the file: window ${WIDTH}x${HEIGHT}"
-close_game "closing the window after --scale 1"
+close_window "closing the window after --scale 1"
 
 # --- a damaged file: one line naming the file, the line and the key; the
 # default for what is bad; the file left as it was.
@@ -118,7 +114,7 @@ geometry_is "$window" "$(centred_rect 640 400)" || fail "damaged file: window ${
 [ "$(wc -l <"$game_log")" -eq 1 ] || fail "damaged file: not one line on standard error: $(cat "$game_log")"
 grep -q "^ulvaren: $settings:2: \[window\] scale: \"9\" is not a whole number from 1 to 8; the default is used$" \
     "$game_log" || fail "damaged file: the line does not name the file, line and key: $(cat "$game_log")"
-close_game "closing the window after a damaged file"
+close_window "closing the window after a damaged file"
 cmp -s "$settings" "$work/damaged.ini" || fail "the damaged settings file was rewritten"
 
 # --write-settings writes every key, the command line's choices included,
@@ -193,7 +189,7 @@ resized_ok() {
         [ "$(count_colour "$work/resized.ppm" "180x400+$((X + 820))+$Y" black)" -eq 72000 ]
 }
 retry 20 0.5 resized_ok || fail "resize: the picture is not letterboxed in the window"
-close_game "closing the resized window"
+close_window "closing the resized window"
 
 # --- Escape while paused ends the game as it does in play.
 start_game "$level_game"
@@ -232,6 +228,6 @@ fall "first game"
 game_over_then_title "first game"
 fall "second game"
 game_over_then_title "second game"
-close_game "closing the window on the title again"
+close_window "closing the window on the title again"
 
 echo "settings window: all checks passed"

@@ -28,6 +28,24 @@ start_game() {
     retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
 }
 
+# Presses a start key, held past a tick (a shorter tap may fall between two
+# ticks).
+press_start() {
+    xdotool keydown space
+    sleep 0.2
+    xdotool keyup space
+}
+
+# With no levels in the folder, a started game shows a box saying so, and
+# the program ends once it is closed with its OK button. $1 names the step.
+expect_missing_level_box() {
+    retry 30 0.1 box_window || fail "$1: no message box appeared for the missing first level"
+    kill -0 "$game_pid" 2>/dev/null || fail "$1: the program ended before the box was closed"
+    retry 20 0.1 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || fail "$1: cannot focus the message box"
+    xdotool key Return
+    expect_clean_exit "$1: closing the message box"
+}
+
 # --- a game folder with the program and its title picture, and no levels:
 # the game looks for its levels beside the executable.
 game="$work/game"
@@ -52,12 +70,6 @@ windowed_ok() {
 }
 retry 20 0.5 windowed_ok || fail "the title in the window is not as it should be"
 
-# Escape does nothing on the title screen.
-xdotool key Escape
-sleep 0.5
-kill -0 "$game_pid" 2>/dev/null || fail "Escape ended the program on the title screen"
-xdotool search --onlyvisible --name '^Ulvaren$' >/dev/null || fail "Escape closed the window"
-
 # Alt+Enter: the whole screen, the picture letterboxed.
 xdotool key alt+Return
 retry 50 0.1 geometry_is "$window" "0 0 $screen_w $screen_h" ||
@@ -75,8 +87,7 @@ retry 50 0.1 geometry_is "$window" "$windowed_geometry" ||
 retry 20 0.5 windowed_ok || fail "the title in the restored window is not as it should be"
 
 # Closing the window, as a window manager's close button asks, ends the program.
-"$check" close "$window" || fail "cannot ask the window to close"
-expect_clean_exit "closing the window"
+close_window "closing the window"
 
 # Alt+F4 closes it as well, with no window manager to do it.
 start_game "$game"
@@ -99,7 +110,7 @@ xdotool key alt+Return
 retry 50 0.1 geometry_is "$window" "$(centred_rect 640 400)" ||
     fail "--fullscreen, then Alt+Enter: window at $X $Y ${WIDTH}x${HEIGHT}"
 retry 5 0.5 windowed_ok || fail "--fullscreen, then Alt+Enter: the title in the window is not as it should be"
-"$check" close "$window" && expect_clean_exit "closing the window after --fullscreen"
+close_window "closing the window after --fullscreen"
 
 # Three times as large, and whole multiples in full screen: 3 on this screen,
 # where the letterbox would scale by 3.84.
@@ -122,11 +133,12 @@ retry 5 0.5 integer_ok || fail "--integer-scale: the full-screen picture is not 
 xdotool key alt+Return
 retry 50 0.1 geometry_is "$window" "$(centred_rect 960 600)" ||
     fail "--scale 3, back from full screen: window at $X $Y ${WIDTH}x${HEIGHT}"
-"$check" close "$window" && expect_clean_exit "closing the window after --scale 3"
+close_window "closing the window after --scale 3"
 
 # --- pause: caught in the middle of the fade, the title stands still under the
 # caption "Ulvaren (paused)"; a start key pressed meanwhile is not seen, and
-# once the pause key is pressed again the fade goes on to its end.
+# once the pause key is pressed again the fade goes on to its end. Each
+# thing that does not happen while paused is then seen to happen.
 caption_is() {
     [ "$(xdotool getwindowname "$window")" = "$1" ]
 }
@@ -136,19 +148,24 @@ sleep 0.6
 xdotool key Pause
 retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the caption is \"$(xdotool getwindowname "$window")\""
 screenshot "$work/paused1.ppm" || fail "pause: no screenshot"
-xdotool keydown space
-sleep 0.2
-xdotool keyup space
+press_start
 sleep 1.5
 screenshot "$work/paused2.ppm" || fail "pause: no screenshot"
 cmp -s "$work/paused1.ppm" "$work/paused2.ppm" || fail "pause: the picture changed while paused"
 xdotool key Pause
 retry 20 0.1 caption_is "Ulvaren" || fail "resumed: the caption is \"$(xdotool getwindowname "$window")\""
+# In as long again as the pause was watched, the picture moves on: the game
+# was able to draw in that time.
+picture_moved() {
+    screenshot "$work/resumed.ppm" && ! cmp -s "$work/paused2.ppm" "$work/resumed.ppm"
+}
+retry 15 0.1 picture_moved || fail "resumed: the picture stands still"
 sleep 2.2
 retry 5 0.5 windowed_ok || fail "resumed: the title did not fade in to the end"
-[ "$(xwininfo -root -children | grep -c '"Ulvaren":')" -eq 1 ] ||
-    fail "a start key pressed while paused started the game"
-"$check" close "$window" && expect_clean_exit "closing the window after a pause"
+box_window && fail "a start key pressed while paused started the game"
+# A start key now is seen.
+press_start
+expect_missing_level_box "a start key after the pause"
 
 # --- a gamepad: SDL's virtual one, plugged into the game by the pad driver
 # and driven through a pipe. The level is one screen with a floor that draws
@@ -179,10 +196,30 @@ if [ -n "$pad_driver" ]; then
     hero_x() {
         hero_at && echo "${HERO% *}"
     }
-    # The hero stands still: the same place twice, half a second apart.
+    # The hero stands still: the same place twice, half a second apart. A
+    # game too slow to draw in half a second passes this as well, so each
+    # use follows a hero_moves, which shows that in such a moment he can move.
     hero_stands() {
         local first
         hero_at && first=$HERO && sleep 0.5 && hero_is "$first"
+    }
+    # The hero is seen in two places half a second apart.
+    hero_moves() {
+        local first
+        hero_at && first=$HERO && sleep 0.5 && hero_at && [ "$HERO" != "$first" ]
+    }
+    # Where a jump from the floor of the bottom row ends: one pixel higher
+    # than the start at 144.
+    landed_at() {
+        hero_at && [ "$HERO" = "$1 143" ]
+    }
+    # The way to walk next: a slow machine draws and screenshots late, and
+    # the hero walks on meanwhile, so each walk goes back toward the left,
+    # where the bound at x 1 stops him harmlessly, before he could come near
+    # the right edge, which would end this one-screen level.
+    inward() {
+        hero_at || fail "pad: no hero to be seen"
+        if [ "${HERO% *}" -lt 100 ]; then echo right; else echo left; fi
     }
 
     # Start, held past a tick, starts the game from the title.
@@ -193,7 +230,8 @@ if [ -n "$pad_driver" ]; then
 
     # The d-pad walks; let go, the hero stops.
     pad press right
-    sleep 1
+    sleep 0.5
+    hero_moves || fail "pad: the hero does not walk with the d-pad held (at ${HERO:-nowhere})"
     pad release right
     hero_stands || fail "pad: the hero walks on after the d-pad was let go"
     x=$(hero_x)
@@ -206,24 +244,21 @@ if [ -n "$pad_driver" ]; then
     }
     retry 20 0.05 jumped || fail "pad: A did not make the hero jump (at $HERO)"
     pad release a
-    sleep 1.5
-    hero_stands || fail "pad: the hero did not land after the jump"
-    [ "${HERO% *}" = "$x" ] || fail "pad: the hero jumped from x $x and came down at $HERO"
-
-    hero_walks() {
-        ! hero_stands
-    }
+    retry 40 0.1 landed_at "$x" || fail "pad: the hero jumped from x $x and did not come down there (at ${HERO:-nowhere})"
 
     # The stick walks past its dead zone and not within it.
     pad stick -30000
-    sleep 0.5
+    hero_moves || fail "pad: the hero does not walk with the stick held (at ${HERO:-nowhere})"
     pad stick 0
     hero_stands || fail "pad: the hero walks on after the stick came back"
     x2=$(hero_x)
     [ "$x2" -le $((x - 10)) ] || fail "pad: the stick walked the hero from $x to $x2 only"
     pad stick 6000
     hero_stands || fail "pad: a stick within its dead zone walks the hero"
+    if [ "$(inward)" = right ]; then pad stick 30000; else pad stick -30000; fi
+    hero_moves || fail "pad: the stick past its dead zone does not walk the hero"
     pad stick 0
+    hero_stands || fail "pad: the hero walks on after the stick came back"
 
     # Guide pauses and goes on like the pause key. The pad's state is read
     # between the game's events, so a press must last a moment to be seen.
@@ -241,6 +276,8 @@ if [ -n "$pad_driver" ]; then
     # uncovered: the paints show the last picture and do not move the world.
     pad press a
     retry 20 0.05 jumped || fail "pause: the hero did not jump"
+    # Taken before the pause: the paused picture may carry a notice.
+    air_x=${HERO% *}
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren (paused)" || fail "pause: the pause key did not pause the play"
     pad release a
@@ -259,8 +296,7 @@ if [ -n "$pad_driver" ]; then
     cmp -s "$work/held1.ppm" "$work/held2.ppm" || fail "pause: the hero moved while paused"
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
-    sleep 1.5
-    hero_stands || fail "pause: the hero did not come down after the pause"
+    retry 40 0.1 landed_at "$air_x" || fail "pause: the hero did not come down after the pause (at ${HERO:-nowhere})"
 
     # The window losing the focus lets go of what the keyboard holds, and of
     # what the pad holds: the walking hero stops where he is. Each is tried
@@ -276,7 +312,7 @@ if [ -n "$pad_driver" ]; then
         # pad press before.
         sleep 0.5
         $hold
-        retry 5 0.1 hero_walks || fail "focus: the hero does not walk with the $what held"
+        retry 5 0.1 hero_moves || fail "focus: the hero does not walk with the $what held"
         retry 20 0.1 xdotool windowfocus --sync "$other" >/dev/null 2>&1 || fail "focus: cannot focus the other window"
         sleep 0.2
         hero_stands || fail "focus: the hero walks on with the $what held after the window lost the focus"
@@ -284,29 +320,28 @@ if [ -n "$pad_driver" ]; then
         retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game again"
         hero_stands || fail "focus: the hero walks again once the window has the focus back"
     }
-    walk_then_switch keyboard "xdotool keydown Right" "xdotool keyup Right"
-    walk_then_switch pad "pad press right" "pad release right"
+    way=$(inward)
+    walk_then_switch keyboard "xdotool keydown ${way^}" "xdotool keyup ${way^}"
+    way=$(inward)
+    walk_then_switch pad "pad press $way" "pad release $way"
     kill "$other_pid" 2>/dev/null
     wait "$other_pid" 2>/dev/null
     retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "focus: cannot focus the game again"
 
     # Back is Escape: the game ends.
+    box_window && fail "pad: a message box is open (the hero at ${HERO:-nowhere} may have left the screen)"
     pad press back
     expect_clean_exit "Back on the pad"
     exec 4>&-
 fi
 
-# A start key (held past a tick: a shorter tap may fall between two ticks)
-# finds no first level: a box titled Ulvaren says so, and once it is closed
-# with its OK button the program ends.
+# Escape does nothing on the title screen: the program goes on, and a start
+# key after it (held past a tick) starts the game, which finds no first
+# level: a box titled Ulvaren says so, and once it is closed with its OK
+# button the program ends.
 start_game "$game"
-xdotool keydown space
-sleep 0.2
-xdotool keyup space
-retry 30 0.1 box_window || fail "no message box appeared for the missing first level"
-kill -0 "$game_pid" 2>/dev/null || fail "the program ended before the box was closed"
-retry 20 0.1 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || fail "cannot focus the message box"
-xdotool key Return
-expect_clean_exit "closing the message box"
+xdotool key Escape
+press_start
+expect_missing_level_box "a start key after Escape on the title"
 
 echo "real window: all checks passed"

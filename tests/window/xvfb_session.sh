@@ -81,6 +81,13 @@ geometry_is() {
     geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$2" ]
 }
 
+# Closes $window as a window manager's close button asks, with the window
+# check program $check; the program must end cleanly. $1 names the step.
+close_window() {
+    "$check" close "$window" || fail "$1: cannot ask the window to close"
+    expect_clean_exit "$1"
+}
+
 # Sets box to a window titled Ulvaren that is not $window: a message box.
 # xdotool's search passes over the box's window; the server's list of
 # windows has it.

@@ -1,0 +1,306 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# How strong the fast tests are: each mutant below changes one line of the
+# game's rules, and the fast tests (ctest label "fast") must fail on every one.
+#
+# The mutants are applied to a copy of the source tree in the build folder,
+# never to the tree itself. The copy is configured and built once; each
+# mutant then rebuilds only the fast tests' program, runs them until the first
+# failure, and is reverted before the next one, also when the run is
+# interrupted. Each mutant names an exact piece of text that must occur once
+# in its file: when the code around a rule changes, the run stops and says
+# which mutant lost its place, rather than quietly testing less.
+#
+# Usage: tests/mutation_test.sh [--check] [--all] [BUILD_FOLDER]   (default: build-mutation)
+#   --check         only checks that the mutants find their text, building nothing
+#   --all           the extra mutants too
+#   MUTANTS=REGEX   only the mutants whose name matches, extra or not
+# Exit status: 0 when every mutant was killed, 1 otherwise.
+set -euo pipefail
+
+check_only=
+all=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) check_only=1 ;;
+    --all) all=1 ;;
+    *) break ;;
+    esac
+    shift
+done
+root=$(cd "$(dirname "$0")/.." && pwd)
+only=${MUTANTS:-}
+jobs=2
+
+names=()
+files=()
+anchors=()
+replacements=()
+extras=()
+# mutant NAME FILE TEXT REPLACEMENT: TEXT, found exactly once in FILE,
+# becomes REPLACEMENT. An extra mutant runs only with --all or when MUTANTS
+# names it: they are all killed today, and leaving them out keeps the CI job
+# short.
+mutant() {
+    names+=("$1")
+    files+=("$2")
+    anchors+=("$3")
+    replacements+=("$4")
+    extras+=("")
+}
+extra() {
+    mutant "$@"
+    extras[${#extras[@]} - 1]=1
+}
+
+# Walking, and the right edge that brings the next screen.
+mutant walk.wall-ahead src/hero/Walking.cpp 'FieldItem(Offset(FX, 10), Offset(FY, -12))' 'FieldItem(Offset(FX, 11), Offset(FY, -12))'
+mutant walk.ledge-drop src/hero/Walking.cpp 'FX = Offset(FX, 5);' 'FX = Offset(FX, 4);'
+mutant walk.left-bound src/hero/Walking.cpp 'if (FX < 2) {' 'if (FX < 1) {'
+mutant walk.turn-frame src/hero/Walking.cpp 'FCurImg + int64_t{10}' 'FCurImg + int64_t{9}'
+extra walk.frame-cycle src/hero/Walking.cpp 'FCurImg == 8 ? 1' 'FCurImg == 7 ? 1'
+mutant screen.right-edge src/hero/Walking.cpp 'if (FX > 280) {' 'if (FX > 281) {'
+# The key dispatch: the shot holds the walk; the dead take no orders.
+mutant keys.shot-holds-left src/GameKeys.cpp 'FKeys[vk::Left] && !FHeroShoot' 'FKeys[vk::Left]'
+mutant keys.shot-holds-right src/GameKeys.cpp 'FKeys[vk::Right] && !FHeroShoot' 'FKeys[vk::Right]'
+mutant keys.dead-no-orders src/GameKeys.cpp 'if (FHeroDead) {' 'if (FHeroDead && FHeroJump) {'
+# Jumping and falling.
+mutant jump.velocity src/hero/HeroUpdate.cpp 'FVelY = -10.0;' 'FVelY = -11.0;'
+mutant jump.gravity src/hero/HeroUpdate.cpp 'GRAVITY = 0.55L;' 'GRAVITY = 0.5L;'
+mutant jump.head-stop src/hero/HeroUpdate.cpp '        FVelY = 0.0;
+    }
+    FVelY = Accumulate(FVelY, GRAVITY);' '        FVelY = 1.0;
+    }
+    FVelY = Accumulate(FVelY, GRAVITY);'
+mutant fall.landing-lift src/hero/HeroUpdate.cpp 'FY = RangeCheck<int32_t>(FY - int64_t{1});' 'FY = RangeCheck<int32_t>(FY - int64_t{2});'
+mutant fall.out-of-field src/hero/HeroUpdate.cpp 'if (FY > 167) {' 'if (FY > 168) {'
+mutant fall.picture-bottom src/hero/HeroUpdate.cpp 'FHeroJump && FY >= GH' 'FHeroJump && FY > GH'
+# The shot.
+mutant shot.length src/hero/HeroUpdate.cpp 'FShootDelay = 50;' 'FShootDelay = 51;'
+mutant shot.line-of-fire src/enemies/Contact.cpp 'e.EY) > 12)' 'e.EY) > 13)'
+mutant shot.one-kill src/enemies/Contact.cpp 'FHeroDead || !FHeroShoot || FAKill' 'FHeroDead || !FHeroShoot'
+extra shot.nearest src/enemies/Contact.cpp '(forward && e.EX < FirstEnX)' '(forward && e.EX > FirstEnX)'
+# Contact.
+mutant contact.box-width src/enemies/Contact.cpp 'heroX < int64_t{AEnemy.EX} + 20' 'heroX < int64_t{AEnemy.EX} + 21'
+mutant contact.turns-down src/enemies/Contact.cpp 'FVelY = std::fabs(FVelY);' 'FVelY = -std::fabs(FVelY);'
+# Patrols.
+mutant patrol.left-limit src/enemies/Patrol.cpp 'EX < 10 ||' 'EX < 9 ||'
+extra patrol.floor-ahead src/enemies/Patrol.cpp 'FieldItem(Offset(EX, 20), EY) == 0' 'FieldItem(Offset(EX, 21), EY) == 0'
+mutant patrol.backward-frames src/enemies/Patrol.cpp 'EDirection == -1 ? 8 : 0' 'EDirection == -1 ? 7 : 0'
+extra patrol.death-frames src/enemies/Patrol.cpp 'EDirection == 1 ? 24 : 32' 'EDirection == 1 ? 24 : 31'
+# Screen and level changes, and the collision query under them.
+extra screen.enemy-direction src/world/GameStart.cpp 'enemy->EDirection = 1;' 'enemy->EDirection = -1;'
+extra level.hero-start src/world/GameStart.cpp 'FY = 144;' 'FY = 145;'
+mutant level.next-number src/world/GameStart.cpp 'static_cast<int64_t>(FSceNum) + 1)' 'static_cast<int64_t>(FSceNum) + 2)'
+extra field.row src/world/GameField.cpp '(static_cast<int64_t>(AY) + 24) / 24' '(static_cast<int64_t>(AY) + 23) / 24'
+# The loaders' checks.
+mutant load.enemy-count src/world/ScenarioFile.cpp 'if (count > MaxEnemys) {' 'if (count > MaxEnemys + 1) {'
+extra load.enemy-type src/world/ScenarioFile.cpp 'e.EType > MaxEnemyType' 'e.EType > MaxEnemyType + 1'
+extra load.sprite-width src/graphics/Sprite.cpp 'static_cast<int64_t>(RW) + 1' 'static_cast<int64_t>(RW) + 2'
+mutant load.sprite-size src/graphics/Sprite.cpp 'stream.Size() - stream.Position() < count' 'stream.Size() - stream.Position() <= count'
+# The title.
+mutant title.fade-length src/GameTitle.cpp 'if (FFadeStep < 64) {' 'if (FFadeStep < 63) {'
+extra title.start-key src/GameTitle.cpp "FKeys['Z']" "FKeys['X']"
+# Drawing: the transparent index, the order of the tiles, the hero over the
+# enemies.
+mutant draw.transparent src/graphics/Blitter.cpp 'if (PixIdx == 0) {' 'if (PixIdx == 16) {'
+extra draw.tile-order src/world/Background.cpp 'for (int N = 1; N <= 80; ++N) {' 'for (int N = 80; N >= 1; --N) {'
+mutant draw.hero-over-enemies src/GameFrame.cpp '    DrawEnemySprites();
+    DrawHeroSprites();' '    DrawHeroSprites();
+    DrawEnemySprites();'
+
+# How often TEXT occurs in FILE.
+occurrences() {
+    TEXT=$2 perl -0777 -ne 'my $n = () = /\Q$ENV{TEXT}\E/g; print $n' "$1"
+}
+
+# Writes FILE with its one TEXT replaced by REPLACEMENT.
+replace_once() {
+    TEXT=$2 REPLACEMENT=$3 perl -0777 -pi -e 's/\Q$ENV{TEXT}\E/$ENV{REPLACEMENT}/' "$1"
+}
+
+chosen=()
+for i in "${!names[@]}"; do
+    if [ -n "$only" ]; then
+        [[ ${names[$i]} =~ $only ]] && chosen+=("$i")
+    elif [ -n "$all" ] || [ -z "${extras[$i]}" ]; then
+        chosen+=("$i")
+    fi
+done
+[ "${#chosen[@]}" -gt 0 ] || {
+    echo "mutation: no mutant matches \"$only\"" >&2
+    exit 1
+}
+
+# Every anchor is checked before anything is built.
+lost=0
+for i in "${chosen[@]}"; do
+    file=$root/${files[$i]}
+    if [ ! -f "$file" ]; then
+        echo "mutation: ${names[$i]}: no file ${files[$i]}" >&2
+        lost=1
+        continue
+    fi
+    count=$(occurrences "$file" "${anchors[$i]}")
+    if [ "$count" != 1 ]; then
+        echo "mutation: ${names[$i]}: the text to change occurs $count times in ${files[$i]}, not once:" >&2
+        printf '%s\n' "${anchors[$i]}" | sed 's/^/    /' >&2
+        lost=1
+    fi
+done
+[ "$lost" -eq 0 ] || {
+    echo "mutation: the rules' code has moved; bring the mutants above up to date" >&2
+    exit 1
+}
+if [ -n "$check_only" ]; then
+    echo "mutation: all ${#chosen[@]} mutants find their text"
+    exit 0
+fi
+
+folder=$(mkdir -p "${1:-$root/build-mutation}" && cd "${1:-$root/build-mutation}" && pwd)
+copy=$folder/source
+objects=$folder/build
+logs=$folder/logs
+saved=$folder/original
+
+# The copy follows the tree by content: a file that differs is copied anew
+# (with a new time, so the build sees it), one that is gone is removed.
+start=$SECONDS
+mkdir -p "$copy" "$logs" "$saved"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -co --exclude-standard -z >"$folder/files"
+else
+    (cd "$root" && find . -path ./.git -prune -o -path './build*' -prune -o -type f -print0) >"$folder/files"
+fi
+perl - "$root" "$copy" "$folder/files" <<'PERL'
+use strict;
+use warnings;
+use File::Path qw(make_path);
+my ($root, $copy, $list) = @ARGV;
+sub slurp {
+    my ($file) = @_;
+    open(my $in, '<:raw', $file) or return undef;
+    local $/;
+    my $bytes = <$in>;
+    close $in;
+    return $bytes // '';
+}
+my %wanted;
+open(my $names, '<', $list) or die "$list: $!";
+{
+    local $/ = "\0";
+    while (my $rel = <$names>) {
+        chomp $rel;
+        $rel =~ s{^\./}{};
+        my $from = "$root/$rel";
+        next unless -f $from;
+        $wanted{$rel} = 1;
+        my $bytes = slurp($from);
+        my $there = slurp("$copy/$rel");
+        next if defined $there && $there eq $bytes;
+        (my $dir = "$copy/$rel") =~ s{/[^/]*$}{};
+        make_path($dir);
+        open(my $out, '>:raw', "$copy/$rel") or die "$copy/$rel: $!";
+        print $out $bytes;
+        close $out or die "$copy/$rel: $!";
+        chmod((stat $from)[2] & 07777, "$copy/$rel");
+    }
+}
+sub prune {
+    my ($dir, $prefix) = @_;
+    opendir(my $entries, $dir) or return;
+    for my $name (grep { $_ ne '.' && $_ ne '..' } readdir $entries) {
+        my $rel = $prefix eq '' ? $name : "$prefix/$name";
+        if (-d "$dir/$name" && !-l "$dir/$name") {
+            prune("$dir/$name", $rel);
+        } elsif (!$wanted{$rel}) {
+            unlink "$dir/$name";
+        }
+    }
+}
+prune($copy, '');
+PERL
+
+# Whatever happens, the copy is left as the tree is.
+current=
+restore() {
+    if [ -n "$current" ]; then
+        cp "$saved/current" "$copy/$current"
+        current=
+    fi
+}
+trap restore EXIT
+trap 'restore; exit 130' INT
+trap 'restore; exit 143' TERM
+
+# No debug information and light optimisation: quick to compile and link,
+# and the tests' results do not depend on it. Warnings stay warnings, since a
+# mutant may well draw one.
+cmake -S "$copy" -B "$objects" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 \
+    >"$logs/configure.log" 2>&1 || {
+    cat "$logs/configure.log"
+    exit 1
+}
+target=ulvaren_tests
+build() {
+    cmake --build "$objects" --target "$target" -j"$jobs"
+}
+fast_tests() {
+    ctest --test-dir "$objects" -L fast -j"$jobs" --stop-on-failure --timeout 60
+}
+build >"$logs/build.log" 2>&1 || {
+    tail -n 40 "$logs/build.log"
+    echo "mutation: the unchanged source does not build" >&2
+    exit 1
+}
+baseline_start=$SECONDS
+fast_tests >"$logs/baseline.log" 2>&1 || {
+    tail -n 40 "$logs/baseline.log"
+    echo "mutation: the fast tests fail on the unchanged source" >&2
+    exit 1
+}
+tests_run=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$logs/baseline.log" | grep -oE '[0-9]+$')
+echo "mutation: source copied and built in $((baseline_start - start)) s;" \
+    "the ${tests_run:-?} fast tests pass in $((SECONDS - baseline_start)) s"
+
+killed=0
+survived=()
+broken=()
+for i in "${chosen[@]}"; do
+    name=${names[$i]}
+    file=${files[$i]}
+    mutant_start=$SECONDS
+    cp "$copy/$file" "$saved/current"
+    current=$file
+    replace_once "$copy/$file" "${anchors[$i]}" "${replacements[$i]}"
+    if cmp -s "$copy/$file" "$saved/current"; then
+        restore
+        echo "mutation: $name changed nothing in $file" >&2
+        exit 1
+    fi
+    log=$logs/$name.log
+    if ! build >"$log" 2>&1; then
+        fate="not built"
+        broken+=("$name")
+    elif fast_tests >>"$log" 2>&1; then
+        fate="SURVIVED"
+        survived+=("$name")
+    else
+        by=$(grep -m1 -E '^[[:space:]]*[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Child aborted)' \
+            "$log" | sed -E 's/^[[:space:]]*[0-9]+ - //; s/ \(.*//')
+        fate="killed by ${by:-the fast tests}"
+        killed=$((killed + 1))
+    fi
+    restore
+    printf 'mutation: %-26s %s (%d s)\n' "$name" "$fate" $((SECONDS - mutant_start))
+done
+total=${#chosen[@]}
+echo "mutation: $killed of $total mutants killed, kill ratio $((100 * killed / total)) %;" \
+    "$((SECONDS - start)) s in all; logs in $logs"
+if [ "${#survived[@]}" -gt 0 ]; then
+    echo "mutation: survived: ${survived[*]}" >&2
+fi
+if [ "${#broken[@]}" -gt 0 ]; then
+    echo "mutation: did not build (see their logs): ${broken[*]}" >&2
+fi
+[ "$killed" -eq "$total" ]
