@@ -8,8 +8,10 @@
 #include <string>
 #include <system_error>
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace ulvaren {
 
@@ -19,6 +21,7 @@ fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home)
 {
     // Looked up only when wanted: the environment usually says.
     std::string fromDatabase;
+#ifndef _WIN32
     if (home == nullptr || *home == '\0') {
         std::array<char, 4096> buffer{};
         passwd entry{};
@@ -28,6 +31,7 @@ fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home)
             fromDatabase = found->pw_dir;
         }
     }
+#endif
     return ScreenshotFolder(xdgPicturesDir, home, fromDatabase.c_str());
 }
 

@@ -15,9 +15,14 @@
 #include <ctime>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <share.h>
+#else
+#include <sys/file.h>
+#endif
 
 namespace ulvaren {
 
@@ -88,6 +93,29 @@ namespace {
 
 std::string Named(const std::string& fileName) { return "the recording \"" + replay::Printable(fileName) + "\""; }
 
+// The file's length set to length; 0 when done.
+int CutTo(int fd, int64_t length)
+{
+#ifdef _WIN32
+    return ::_chsize_s(fd, length) == 0 ? 0 : -1;
+#else
+    return ::ftruncate(fd, static_cast<off_t>(length));
+#endif
+}
+
+// Writes at offset without moving anything else; as pwrite does.
+long long WriteAt(int fd, const char* text, std::size_t length, int64_t offset)
+{
+#ifdef _WIN32
+    if (::_lseeki64(fd, offset, SEEK_SET) < 0) {
+        return -1;
+    }
+    return ::_write(fd, text, static_cast<unsigned>(std::min<std::size_t>(length, 1U << 30)));
+#else
+    return ::pwrite(fd, text, length, static_cast<off_t>(offset));
+#endif
+}
+
 // Opens fileName for writing without waiting and without cutting it yet: it
 // may be another game's recording in the making.
 TFileHandle OpenForRecording(const std::string& fileName)
@@ -99,6 +127,22 @@ TFileHandle OpenForRecording(const std::string& fileName)
     if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw refuse("it is not a regular file");
     }
+#ifdef _WIN32
+    // Windows locks by how a file is shared: denied to other writers while
+    // it is open, the recording is as safe from a second game as flock makes
+    // it elsewhere.
+    int fd = -1;
+    const errno_t opened = ::_sopen_s(&fd, fileName.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                                      _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (opened != 0) {
+        throw refuse(opened == EACCES ? "another game is recording into it, or it is read-only"
+                                      : std::strerror(opened));
+    }
+    TFileHandle file(fd);
+    if (::fstat(file.Fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw refuse("it is not a regular file");
+    }
+#else
     TFileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!file) {
         // A named pipe put there since the look above, with no reader.
@@ -110,7 +154,8 @@ TFileHandle OpenForRecording(const std::string& fileName)
     if (::flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) {
         throw refuse(errno == EWOULDBLOCK ? "another game is recording into it" : std::strerror(errno));
     }
-    if (::ftruncate(file.Fd(), 0) != 0) {
+#endif
+    if (CutTo(file.Fd(), 0) != 0) {
         throw refuse(std::strerror(errno));
     }
     return file;
@@ -122,7 +167,9 @@ std::unique_ptr<TScriptRecorder> TScriptRecorder::Create(const std::string& file
 {
     // Past a file-size limit a write is to fail and be cut back to the last
     // whole line, not to end the game with the recording half written.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return std::make_unique<TScriptRecorder>(fileName, OpenForRecording(fileName), errors);
 }
 
@@ -202,7 +249,7 @@ void TScriptRecorder::Write(int64_t offset, const char* text, std::size_t length
     }
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t wrote = ::pwrite(FFile.Fd(), text + done, length - done, static_cast<off_t>(offset + done));
+        const long long wrote = WriteAt(FFile.Fd(), text + done, length - done, offset + static_cast<int64_t>(done));
         if (wrote < 0 && errno == EINTR) {
             continue;
         }
@@ -218,7 +265,7 @@ void TScriptRecorder::Write(int64_t offset, const char* text, std::size_t length
 
 void TScriptRecorder::Stop(int error, int64_t wholeLength)
 {
-    const bool cut = ::ftruncate(FFile.Fd(), static_cast<off_t>(wholeLength)) == 0;
+    const bool cut = CutTo(FFile.Fd(), wholeLength) == 0;
     FErrors << "ulvaren: " << Named(FFileName) << " stopped: " << std::strerror(error)
             << (cut ? "; it holds what was recorded before" : "") << '\n';
     FErrors.flush();

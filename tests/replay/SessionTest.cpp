@@ -16,10 +16,12 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace ulvaren::test {
 namespace {
@@ -394,6 +396,8 @@ TEST(GameSession, WithoutOptionsTheGameSeesWhatItAlwaysSaw)
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "one screenshot's path: " << printed;
 }
 
+#ifndef _WIN32
+// Named pipes, file locks and file-size limits are this system's own.
 TEST(GameSession, FilesThatCannotBeUsedAreRefusedBeforeAnyWindow)
 {
     TempDir dir;
@@ -491,6 +495,8 @@ TEST(Recording, CutByAFileSizeLimitEndsOnAWholeLine)
 // The header's commands are pasted into a shell from anywhere: the replay
 // runner always gets the folder the game read, the game only the one it was
 // told, and odd names come through the shell whole and on their line.
+#endif
+
 TEST(Recording, HeaderNamesTheCommandsAsRecorded)
 {
     struct Case {

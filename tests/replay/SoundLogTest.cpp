@@ -40,7 +40,7 @@ std::string Names(const std::vector<SoundLine>& lines)
     return names;
 }
 
-std::string ReadText(const fs::path& file)
+[[maybe_unused]] std::string ReadText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;

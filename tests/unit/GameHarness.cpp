@@ -122,6 +122,16 @@ bool RunsAsRoot() { return false; }
 bool RunsAsRoot() { return ::geteuid() == 0; }
 #endif
 
+#ifdef _WIN32
+// No user here stands above file modes as root does.
+std::string RunWithoutRoot(const std::function<void()>& body)
+{
+    body();
+    return {};
+}
+
+std::string RunAsAnotherUser(const std::function<std::string()>& work) { return work(); }
+#else
 namespace {
 
 // The user and group "nobody" has on Debian and most other systems; the
@@ -258,6 +268,7 @@ std::string RunAsAnotherUser(const std::function<std::string()>& work)
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "child failed";
 }
+#endif
 
 std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels)
 {
