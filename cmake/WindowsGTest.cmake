@@ -20,8 +20,17 @@ endforeach()
 # libpng: PNG is only written); a POSIX shell to run the runner through; and
 # paths compared as the system spells them, where the game reports the name
 # it opened with forward slashes; and text beyond the title's letters, which
-# are all the captured text holds.
+# are all the captured text holds. Also left out: mode bits that make a
+# folder unsearchable, symbolic links, the recording header's commands (words
+# for a POSIX shell, with POSIX paths), and the home-folder rule for
+# screenshots (Windows takes its known Pictures folder instead).
 set(ULVAREN_WINDOWS_SKIPPED_TESTS
+  MissingData.GameStartNamesAMissingSpriteFolderOrFirstLevel
+  GameFolderTest.TheInstalledGameFolderIsTakenWhereItExists
+  Recording.IsAWholeScriptAtEveryMoment
+  Screenshot.FolderFromTheEnvironment
+  GameSession.RecordingNamesTheGameFolderAbsolute
+  ReplayCommandLine.BadOptionsGiveStatusTwoAndOneLine
   StuffList.DamagedFileIsReportedAndEveryOtherSlotLoads
   ScreenProgression.LevelFileThatCannotBeReadEndsTheGame
   ScenarioFile.MissingOrNoFileRaisesTheOpenError
