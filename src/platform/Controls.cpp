@@ -195,12 +195,17 @@ TPadMap PadMapOf(const TControls& controls)
 
 TKeyMap::TKeyMap(const TControls& controls)
 {
-    for (std::size_t a = 0; a < ActionCount; ++a) {
-        for (const TKeyChord chord : controls.Keys[a]) {
-            FEntries.push_back({chord, ActionCode(static_cast<TAction>(a))});
+    // Chords with Alt first, so that Alt+key finds its own binding before the
+    // plain key's; two passes keep each group in the order of the actions.
+    for (const bool alt : {true, false}) {
+        for (std::size_t a = 0; a < ActionCount; ++a) {
+            for (const TKeyChord chord : controls.Keys[a]) {
+                if (chord.Alt == alt) {
+                    FEntries.push_back({chord, ActionCode(static_cast<TAction>(a))});
+                }
+            }
         }
     }
-    std::stable_partition(FEntries.begin(), FEntries.end(), [](const TEntry& entry) { return entry.Chord.Alt; });
 }
 
 uint16_t TKeyMap::Route(uint16_t key, bool alt) const
