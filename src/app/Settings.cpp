@@ -128,7 +128,7 @@ std::vector<std::string_view> Words(std::string_view value)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + replay::Printable(text) + "\"";
+    return std::string("\"").append(replay::Printable(text)).append("\"");
 }
 
 struct TReader {
@@ -209,7 +209,7 @@ struct TWriter {
     {
         std::string text;
         for (const TKeyChord chord : Settings.Controls.KeysOf(field.Action)) {
-            text += (text.empty() ? "" : " ") + KeyChordName(chord);
+            text.append(text.empty() ? "" : " ").append(KeyChordName(chord));
         }
         return text;
     }
@@ -217,7 +217,7 @@ struct TWriter {
     {
         std::string text;
         for (const TPadControl control : Settings.Controls.PadOf(field.Action)) {
-            text += (text.empty() ? "" : " ") + std::string(PadControlName(control));
+            text.append(text.empty() ? "" : " ").append(PadControlName(control));
         }
         return text;
     }
@@ -323,7 +323,8 @@ TSettings ParseSettings(std::string_view text, const std::string& fileName, std:
         }
         const std::string_view key = Trim(line.substr(0, equals));
         const std::string_view value = Trim(line.substr(equals + 1));
-        const std::string name = "[" + replay::Printable(section) + "] " + replay::Printable(key);
+        const std::string name =
+            std::string("[").append(replay::Printable(section)).append("] ").append(replay::Printable(key));
         const TRow* row = FindRow(section, key);
         if (row == nullptr) {
             fault(name, "no such setting; passed over");

@@ -95,7 +95,10 @@ std::string KeyName(uint16_t key)
         return std::string(1, static_cast<char>(key));
     }
     if (key >= vk::F1 && key < vk::F1 + 24) {
-        return "F" + std::to_string(key - vk::F1 + 1);
+        // Written so that GCC 12 at -O3 sees no overlapping copy.
+        std::string name = std::to_string(key - vk::F1 + 1);
+        name.insert(name.begin(), 'F');
+        return name;
     }
     if (key >= 96 && key <= 105) {
         return "Keypad" + std::to_string(key - 96);

@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 at -O3 takes the strings built in the case tables for overlapping
+// copies; they are not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <fstream>

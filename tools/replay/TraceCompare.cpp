@@ -260,8 +260,8 @@ TEventDiff Differences(const TValues& before, const TValues& after)
 TEventDifference Describe(const TValues& event, int64_t tick, std::vector<std::string> fields)
 {
     TEventDifference difference;
-    difference.Event = std::stoll("0" + ValueOf(event, "i"));
-    difference.Line = static_cast<int>(std::stol("0" + ValueOf(event, "line")));
+    difference.Event = std::stoll(std::string("0").append(ValueOf(event, "i")));
+    difference.Line = static_cast<int>(std::stol(std::string("0").append(ValueOf(event, "line"))));
     difference.Tick = tick;
     const std::string kind = ValueOf(event, "ev");
     difference.Kind = kind.size() >= 2 ? kind.substr(1, kind.size() - 2) : kind;

@@ -210,8 +210,15 @@ public:
         ++FPixels;
         const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         if (FColours.insert(rgb).second && FFirst.size() < Shown) {
-            FFirst.push_back("#" + Hex2(p[0]) + Hex2(p[1]) + Hex2(p[2]) + " at pixel (" + std::to_string(x) + ", " +
-                             std::to_string(y) + ")");
+            FFirst.push_back(std::string("#")
+                                 .append(Hex2(p[0]))
+                                 .append(Hex2(p[1]))
+                                 .append(Hex2(p[2]))
+                                 .append(" at pixel (")
+                                 .append(std::to_string(x))
+                                 .append(", ")
+                                 .append(std::to_string(y))
+                                 .append(")"));
         }
     }
 
