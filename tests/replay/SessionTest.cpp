@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-// GCC 12 at -O3 takes the strings built in the case tables for overlapping
-// copies; they are not.
+// GCC 12 at -O3 takes the strings built in the case tables for overlapping or
+// uninitialized copies; they are not.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
 #include <algorithm>
