@@ -25,7 +25,8 @@ const char* const Usage =
     "  render GAMEDIR LEVEL PNG [--columns N]\n"
     "                               every screen of the level on one map sheet\n"
     "  render-screen GAMEDIR LEVEL SCREEN PNG\n"
-    "                               one screen (from 1) at twice its size\n"    "  tiles GAMEDIR LEVEL PNG      every tile of the level with its tile value and file,\n"
+    "                               one screen (from 1) at twice its size\n"
+    "  tiles GAMEDIR LEVEL PNG      every tile of the level with its tile value and file,\n"
     "                               and each enemy type's first frame with its number\n"
     "Exit status: 0 done, 1 a fault in the data, 2 a wrong command line.\n";
 
