@@ -3,6 +3,7 @@
 // severity, and the exit status that follows from it.
 #include "LevelFixture.h"
 #include "HeroReach.h"
+#include "LevelCheck.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,17 @@ TEST(LevelCheck, AGoodFolderHasNoFindings)
     const ToolRun r = RunLevel({"check", folder.Path()});
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Out, folder.Path() + ": 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.Err, "");
+
+    // A check past its interval tells how far it has got after each screen,
+    // apart from the findings, which stay the same.
+    std::vector<std::string> told;
+    const auto findings = tools::CheckGameFolder(
+        folder.Path(), tools::CheckProgress([&told](const std::string& line) { told.push_back(line); }, {}));
+    EXPECT_TRUE(findings.empty());
+    EXPECT_EQ(told, (std::vector<std::string>{"LEVEL1.SF!: 1 of 1 screens checked",
+                                               "LEVEL2.SF!: 1 of 2 screens checked",
+                                               "LEVEL2.SF!: 2 of 2 screens checked"}));
 }
 
 TEST(LevelCheck, ReportsEachKindOfFinding)

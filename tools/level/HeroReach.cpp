@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
 #include <exception>
 #include <set>
 #include <tuple>
@@ -69,20 +68,26 @@ void Step(TForm1Probe& p, const Keys& keys)
 
 }  // namespace
 
-ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
-                          const std::vector<HeroState>& starts)
+ScreenExplorer::ScreenExplorer(HeadlessGame& game) : FGame(game) {}
+
+ReachResult ScreenExplorer::Explore(const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts)
 {
-    TForm1Probe& p = game.P();
-    game.SetField(tiles);
+    TForm1Probe& p = FGame.P();
+    FGame.SetField(tiles);
     // Leaving at the right edge asks for the next screen; with no scenario
     // open nothing is loaded and the walk only puts him back at x 20.
     p.FScenario().reset();
     // As every game start sets it.
     p.FHeroSpeed() = 1;
     ReachResult result;
-    std::set<HeroState> seen(starts.begin(), starts.end());
+    HeroStateSet& seen = FSeen;
+    seen.Clear();
+    for (const HeroState& start : starts) {
+        seen.Insert(start);
+    }
     std::set<HeroState> arrivals;
-    std::deque<HeroState> queue(starts.begin(), starts.end());
+    std::deque<HeroState>& queue = FQueue;
+    queue.assign(starts.begin(), starts.end());
     if (!starts.empty()) {
         result.Farthest = starts.front();
     }
@@ -106,14 +111,14 @@ ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& til
                 arrivals.insert(to);
                 continue;
             }
-            if (to.X < LeftmostX || seen.count(to) != 0) {
+            if (to.X < LeftmostX || seen.Contains(to)) {
                 continue;
             }
-            if (seen.size() >= MaxStates) {
+            if (seen.Size() >= MaxStates) {
                 result.Explored = false;
                 return result;
             }
-            seen.insert(to);
+            seen.Insert(to);
             queue.push_back(to);
             // On his feet: where a fall into a pit takes him is no progress.
             if (!to.Jump && (to.X > result.Farthest.X || result.Farthest.Jump)) {

@@ -5,21 +5,14 @@
 #pragma once
 
 #include "HeadlessGame.h"
+#include "HeroStateSet.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace ulvaren::tools {
-
-// The hero's state that his movement depends on.
-struct HeroState {
-    int32_t X = 20;
-    int32_t Y = 144;
-    bool Jump = false;
-    double VelY = 0.0;
-    friend bool operator<(const HeroState& a, const HeroState& b);
-};
 
 struct ReachResult {
     bool Explored = true;            // false: the search gave up, nothing is known
@@ -28,9 +21,18 @@ struct ReachResult {
 };
 
 // Tries every sequence of the arrow keys from the given starting states on a
-// screen of the given tiles, ignoring enemies.
-ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
-                          const std::vector<HeroState>& starts);
+// screen of the given tiles, ignoring enemies. One explorer goes through a
+// level's screens, keeping its tables from one to the next.
+class ScreenExplorer {
+public:
+    explicit ScreenExplorer(HeadlessGame& game);
+    ReachResult Explore(const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts);
+
+private:
+    HeadlessGame& FGame;
+    HeroStateSet FSeen;
+    std::deque<HeroState> FQueue;
+};
 
 // One jump from (20, 144) on an open floor, run with the game's own code:
 // Up pressed for one tick, and Right held throughout when walking.

@@ -5,6 +5,7 @@
 // followed from level to level as the game fills them.
 #include "LevelCheck.h"
 
+#include "CheckProgress.h"
 #include "HeadlessGame.h"
 #include "HeroReach.h"
 #include "SpriteProbe.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace ulvaren::tools {
 
@@ -55,7 +57,9 @@ struct LevelList {
 
 class FolderChecker {
 public:
-    explicit FolderChecker(const std::string& gameDir) : FGame(gameDir) {}
+    FolderChecker(const std::string& gameDir, CheckProgress progress) : FGame(gameDir), FProgress(std::move(progress))
+    {
+    }
 
     std::vector<Finding> Run()
     {
@@ -355,6 +359,7 @@ private:
                 CheckHeroStart(contents.Screens[i], where);
             }
             arrivals = CheckExit(contents.Screens[i], where, arrivals);
+            FProgress.ScreenDone(scenario, i + 1, contents.Screens.size());
         }
     }
 
@@ -398,7 +403,7 @@ private:
     std::vector<HeroState> CheckExit(const TScreenRecord& screen, const std::string& where,
                                      const std::vector<HeroState>& arrivals)
     {
-        const ReachResult reach = ExploreScreen(FGame, screen.Tiles, arrivals);
+        const ReachResult reach = FExplorer.Explore(screen.Tiles, arrivals);
         if (reach.Explored && reach.Arrivals.empty()) {
             Warning(where + "the hero cannot reach the exit at x 280: " + Obstacle(reach.Farthest));
         }
@@ -467,6 +472,8 @@ private:
     }
 
     HeadlessGame FGame;
+    ScreenExplorer FExplorer{FGame};
+    CheckProgress FProgress;
     std::string FSpritePrefix;
     bool FSpriteFolderUnreadable = false;
     std::map<std::string, SpriteStatus> FSprites;
@@ -480,9 +487,9 @@ private:
 
 }  // namespace
 
-std::vector<Finding> CheckGameFolder(const std::string& gameDir)
+std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress)
 {
-    return FolderChecker(gameDir).Run();
+    return FolderChecker(gameDir, std::move(progress)).Run();
 }
 
 std::string FormatFinding(const Finding& finding)

@@ -3,6 +3,8 @@
 // something other than the level maker meant.
 #pragma once
 
+#include "CheckProgress.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@ struct Finding {
 };
 
 // Every finding for the game folder, in the order of the levels. A folder
-// that cannot be read at all raises ToolError.
-std::vector<Finding> CheckGameFolder(const std::string& gameDir);
+// that cannot be read at all raises ToolError. A long check tells its
+// progress as it goes.
+std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress = CheckProgress({}));
 
 // "error: TEXT" or "warning: TEXT".
 std::string FormatFinding(const Finding& finding);

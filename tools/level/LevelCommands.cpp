@@ -64,10 +64,12 @@ int Dump(const std::vector<std::string>& args, std::ostream& out)
     return ExitOk;
 }
 
-int Check(const std::vector<std::string>& args, std::ostream& out)
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     ExpectArgs(args, 1, 1);
-    const std::vector<Finding> findings = CheckGameFolder(args[0]);
+    // Apart from the findings: a check of a huge level takes minutes.
+    const std::vector<Finding> findings = CheckGameFolder(
+        args[0], CheckProgress([&err](const std::string& line) { err << "ulvaren-level: " << line << std::endl; }));
     int errors = 0;
     for (const Finding& f : findings) {
         out << FormatFinding(f) << '\n';
@@ -138,7 +140,7 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
                        {
                            {"build", false, [&](const Args& a) { return Build(a, out); }},
                            {"dump", false, [&](const Args& a) { return Dump(a, out); }},
-                           {"check", false, [&](const Args& a) { return Check(a, out); }},
+                           {"check", false, [&](const Args& a) { return Check(a, out, err); }},
                            {"render", true, [&](Args a) { return Render(std::move(a), out, err); }},
                            {"render-screen", false, [&](const Args& a) { return RenderScreen(a, out, err); }},
                            {"tiles", false, [&](const Args& a) { return Tiles(a, out, err); }},

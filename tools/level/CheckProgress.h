@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// How far a long check has got, told once a second, so that a check of a
+// huge level does not look hung; a check done within a second says nothing.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace ulvaren::tools {
+
+class CheckProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Report = std::function<void(const std::string&)>;
+
+    // Without a report, nothing is told.
+    explicit CheckProgress(Report report, Clock::duration interval = std::chrono::seconds(1));
+
+    // Called after each screen: tells where the check stands when a second
+    // has passed since the start, or since it last told.
+    void ScreenDone(const std::string& file, std::size_t done, std::size_t total);
+
+private:
+    Report FReport;
+    Clock::duration FInterval;
+    Clock::time_point FLast;
+};
+
+}  // namespace ulvaren::tools

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The hero's states that a search over his moves has met.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ulvaren::tools {
+
+// The hero's state that his movement depends on.
+struct HeroState {
+    int32_t X = 20;
+    int32_t Y = 144;
+    bool Jump = false;
+    double VelY = 0.0;
+    friend bool operator<(const HeroState& a, const HeroState& b);
+};
+
+// A screen's search meets tens of thousands of states and looks each up six
+// times: an open-addressed table, kept from screen to screen, makes that a
+// hash and a probe or two, where a tree spent most of the check's time
+// comparing, allocating and freeing. Two states are the same when the order
+// above finds them equal: the same position and jump, the same bits of speed.
+class HeroStateSet {
+public:
+    HeroStateSet() : FSlots(InitialSlots) {}
+
+    [[nodiscard]] std::size_t Size() const { return FSize; }
+
+    // Empties the set and keeps its table; a slot marked by an earlier use
+    // counts as free.
+    void Clear()
+    {
+        FSize = 0;
+        if (++FMark == 0) {
+            std::fill(FSlots.begin(), FSlots.end(), Slot{});
+            FMark = 1;
+        }
+    }
+
+    // Whether the state was new; it is in the set afterwards either way.
+    bool Insert(const HeroState& state)
+    {
+        if ((FSize + 1) * 2 > FSlots.size()) {
+            Grow();
+        }
+        Slot& slot = FSlots[Find(FSlots, FMark, state)];
+        if (slot.Mark == FMark) {
+            return false;
+        }
+        slot = Slot{FMark, state};
+        ++FSize;
+        return true;
+    }
+
+    [[nodiscard]] bool Contains(const HeroState& state) const
+    {
+        return FSlots[Find(FSlots, FMark, state)].Mark == FMark;
+    }
+
+private:
+    static constexpr std::size_t InitialSlots = 1024;  // a power of two
+
+    struct Slot {
+        uint32_t Mark = 0;  // in the set when it is the set's current mark
+        HeroState State;
+    };
+
+    static bool Same(const HeroState& a, const HeroState& b)
+    {
+        return a.X == b.X && a.Y == b.Y && a.Jump == b.Jump &&
+               std::bit_cast<uint64_t>(a.VelY) == std::bit_cast<uint64_t>(b.VelY);
+    }
+
+    static uint64_t Hash(const HeroState& s)
+    {
+        uint64_t h = (uint64_t{static_cast<uint32_t>(s.X)} << 32 | static_cast<uint32_t>(s.Y)) ^
+                     (std::bit_cast<uint64_t>(s.VelY) * 0x9E3779B97F4A7C15ULL) ^ (s.Jump ? 0x5555ULL : 0);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBULL;
+        return h ^ (h >> 31);
+    }
+
+    // The slot holding the state, or the free one where it belongs.
+    static std::size_t Find(const std::vector<Slot>& slots, uint32_t mark, const HeroState& state)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = Hash(state) & mask;; i = (i + 1) & mask) {
+            if (slots[i].Mark != mark || Same(slots[i].State, state)) {
+                return i;
+            }
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> bigger(FSlots.size() * 2);
+        for (const Slot& slot : FSlots) {
+            if (slot.Mark == FMark) {
+                bigger[Find(bigger, FMark, slot.State)] = slot;
+            }
+        }
+        FSlots = std::move(bigger);
+    }
+
+    std::vector<Slot> FSlots;
+    std::size_t FSize = 0;
+    uint32_t FMark = 1;
+};
+
+}  // namespace ulvaren::tools
