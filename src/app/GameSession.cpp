@@ -4,29 +4,30 @@
 
 #include "GameMain.h"
 #include "GameProbe.h"
+#include "ScriptSource.h"
 #include "Text.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 
-#include <fstream>
 
 namespace ulvaren {
 
 namespace {
 
-std::vector<replay::TCommand> ReadScript(const std::string& fileName, std::ostream& errors)
+// Read through once here, so that a malformed script stops the game before
+// it starts, and again line by line as it plays.
+std::unique_ptr<replay::TScriptFile> ReadScript(const std::string& fileName, std::ostream& errors)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
+    std::unique_ptr<replay::TScriptFile> script = replay::TScriptFile::Open(fileName);
+    if (!script) {
         throw ESessionError("cannot read the script \"" + replay::Printable(fileName) + "\"");
     }
     try {
-        std::string cutOff;
-        std::vector<replay::TCommand> commands = replay::ParseScript(file, &cutOff);
+        const std::string cutOff = script->Check();
         if (!cutOff.empty()) {
             errors << "ulvaren: warning: " << replay::Printable(fileName) << ": " << cutOff << '\n';
         }
-        return commands;
+        return script;
     } catch (const replay::EScriptError& error) {
         throw ESessionError(replay::Printable(fileName) + ": " + error.what());
     }

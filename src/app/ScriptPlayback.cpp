@@ -7,7 +7,18 @@
 
 namespace ulvaren {
 
-TScriptPlayback::TScriptPlayback(std::vector<replay::TCommand> commands) : FCommands(std::move(commands)) {}
+TScriptPlayback::TScriptPlayback(std::vector<replay::TCommand> commands)
+    : TScriptPlayback(std::make_unique<replay::TCommandList>(std::move(commands)))
+{
+}
+
+TScriptPlayback::TScriptPlayback(std::unique_ptr<replay::TCommandSource> source) : FSource(std::move(source))
+{
+    FDone = 0;
+    if (!FSource->Next(FCommand)) {
+        FSource.reset();
+    }
+}
 
 bool TScriptPlayback::AdmitKey(uint16_t key, TShiftState shift, bool down)
 {
@@ -18,7 +29,7 @@ bool TScriptPlayback::AdmitKey(uint16_t key, TShiftState shift, bool down)
         // The player wants out: the game is his again, so that its own ticks
         // see the Escape however long the script would still have run.
         if (down) {
-            FNext = FCommands.size();
+            FSource.reset();
         }
         return true;
     }
@@ -45,7 +56,9 @@ bool TScriptPlayback::TakeTick(TForm& form, TTimer& timer)
             return true;
         }
         ++portion;
-        const replay::TCommand& command = FCommands[FNext];
+        // Taking the next command overwrites this one: what a case needs of
+        // it is read before it advances.
+        const replay::TCommand& command = FCommand;
         switch (command.Kind) {
         case replay::TCommandKind::Tick:
             if (++FDone >= command.Count) {
@@ -61,8 +74,9 @@ bool TScriptPlayback::TakeTick(TForm& form, TTimer& timer)
             break;
         case replay::TCommandKind::Down: {
             uint16_t key = command.Key;
+            const bool alt = command.Alt;
             Advance();
-            form.DeliverKeyDown(key, TShiftState{false, false, command.Alt});
+            form.DeliverKeyDown(key, TShiftState{false, false, alt});
             break;
         }
         case replay::TCommandKind::Up: {
@@ -87,8 +101,10 @@ bool TScriptPlayback::TakeTick(TForm& form, TTimer& timer)
 
 void TScriptPlayback::Advance()
 {
-    ++FNext;
     FDone = 0;
+    if (!FSource->Next(FCommand)) {
+        FSource.reset();
+    }
 }
 
 }  // namespace ulvaren

@@ -11,10 +11,12 @@
 #pragma once
 
 #include "Script.h"
+#include "ScriptSource.h"
 #include "platform/EventHook.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ulvaren {
@@ -22,8 +24,10 @@ namespace ulvaren {
 class TScriptPlayback final : public IEventHook {
 public:
     explicit TScriptPlayback(std::vector<replay::TCommand> commands);
+    // Commands taken from the source as they are played.
+    explicit TScriptPlayback(std::unique_ptr<replay::TCommandSource> source);
 
-    [[nodiscard]] bool Finished() const { return FNext >= FCommands.size(); }
+    [[nodiscard]] bool Finished() const { return !FSource; }
 
     // The most paints and keys one tick of the timer hands the game before
     // its own tick; the rest of them take the timer's next ticks.
@@ -36,9 +40,9 @@ public:
 private:
     void Advance();
 
-    std::vector<replay::TCommand> FCommands;
-    std::size_t FNext = 0;  // the command under way
-    int64_t FDone = 0;      // ticks or paints of it already delivered
+    std::unique_ptr<replay::TCommandSource> FSource;  // none once the script is over
+    replay::TCommand FCommand;                        // the command under way
+    int64_t FDone = 0;  // ticks or paints of it already delivered
 };
 
 }  // namespace ulvaren

@@ -39,9 +39,20 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
-std::vector<std::string_view> SplitWords(std::string_view text)
+// The first few words of a line, and how many it has: no command takes more
+// than three, and a line is read while a game plays, so nothing is allocated.
+struct Words {
+    static constexpr std::size_t Kept = 4;
+    std::array<std::string_view, Kept> First{};
+    std::size_t Count = 0;
+
+    [[nodiscard]] std::size_t size() const { return Count; }
+    const std::string_view& operator[](std::size_t i) const { return First[i]; }
+};
+
+Words SplitWords(std::string_view text)
 {
-    std::vector<std::string_view> words;
+    Words words;
     while (true) {
         text = Trim(text);
         if (text.empty()) {
@@ -49,7 +60,10 @@ std::vector<std::string_view> SplitWords(std::string_view text)
         }
         const auto end = std::find_if(text.begin(), text.end(), IsBlank);
         const auto length = static_cast<std::size_t>(end - text.begin());
-        words.push_back(text.substr(0, length));
+        if (words.Count < Words::Kept) {
+            words.First[words.Count] = text.substr(0, length);
+        }
+        ++words.Count;
         text.remove_prefix(length);
     }
 }
@@ -114,7 +128,7 @@ std::string Quoted(std::string_view word)
     return "\"" + Excerpt(word) + "\"";
 }
 
-void ParseCount(TCommand& command, const std::vector<std::string_view>& words)
+void ParseCount(TCommand& command, const Words& words)
 {
     if (words.size() > 2) {
         throw EScriptError(command.Line, Quoted(words[0]) + " takes at most one count");
@@ -129,7 +143,7 @@ void ParseCount(TCommand& command, const std::vector<std::string_view>& words)
     }
 }
 
-void ParseKeyCommand(TCommand& command, const std::vector<std::string_view>& words)
+void ParseKeyCommand(TCommand& command, const Words& words)
 {
     const bool isDown = command.Kind == TCommandKind::Down;
     const std::size_t most = isDown ? 3 : 2;
@@ -164,7 +178,7 @@ void ParseFileCommand(TCommand& command, std::string_view name, std::string_view
 
 TCommand ParseCommand(int line, std::string_view text)
 {
-    const std::vector<std::string_view> words = SplitWords(text);
+    const Words words = SplitWords(text);
     const std::optional<TCommandKind> kind = FindNamed(CommandNames, words[0]);
     if (!kind) {
         throw EScriptError(line, "unknown command " + Quoted(words[0]));
@@ -234,36 +248,49 @@ std::string KeyWord(uint16_t key)
     return word;
 }
 
-std::vector<TCommand> ParseScript(std::istream& in, std::string* cutOff)
+TScriptReader::TScriptReader(std::istream& in) : FIn(in) {}
+
+bool TScriptReader::Next(TCommand& command)
 {
-    std::vector<TCommand> commands;
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        if (line == std::numeric_limits<int>::max()) {
-            throw EScriptError(line, "the script has too many lines");
+    while (!FEnded && std::getline(FIn, FText)) {
+        if (FLine == std::numeric_limits<int>::max()) {
+            throw EScriptError(FLine, "the script has too many lines");
         }
-        ++line;
-        const std::string_view content = Trim(text);
+        ++FLine;
+        const std::string_view content = Trim(FText);
         if (content.empty() || content.front() == '#') {
             continue;
         }
         try {
-            commands.push_back(ParseCommand(line, content));
+            command = ParseCommand(FLine, content);
+            return true;
         } catch (const EScriptError& error) {
             // getline met the end of the stream before an end of line.
-            if (!in.eof()) {
+            if (!FIn.eof()) {
                 throw;
             }
-            if (cutOff != nullptr) {
-                *cutOff = "line " + std::to_string(line) + ": the last line, \"" + Excerpt(content) +
-                          "\", is cut off and not a command; the script ends before it";
-            }
-            break;
+            FCutOff = "line " + std::to_string(FLine) + ": the last line, \"" + Excerpt(content) +
+                      "\", is cut off and not a command; the script ends before it";
+            FEnded = true;
         }
     }
-    if (in.bad()) {
-        throw EScriptError(line + 1, "the script cannot be read further");
+    if (FIn.bad()) {
+        throw EScriptError(FLine + 1, "the script cannot be read further");
+    }
+    FEnded = true;
+    return false;
+}
+
+std::vector<TCommand> ParseScript(std::istream& in, std::string* cutOff)
+{
+    std::vector<TCommand> commands;
+    TScriptReader reader(in);
+    TCommand command;
+    while (reader.Next(command)) {
+        commands.push_back(command);
+    }
+    if (cutOff != nullptr && !reader.CutOff().empty()) {
+        *cutOff = reader.CutOff();
     }
     return commands;
 }

@@ -51,6 +51,31 @@ std::optional<uint16_t> ParseKey(std::string_view word);
 // its letter or digit, or its code in two or more digits.
 std::string KeyWord(uint16_t key);
 
+// Reads a script one command at a time, holding one line of it.
+class TScriptReader {
+public:
+    explicit TScriptReader(std::istream& in);
+
+    // The next command of the script, into command; false at its end.
+    // Raises EScriptError at a line that is not a command, but for a cut-off
+    // last line, which ends the script as ParseScript tells.
+    bool Next(TCommand& command);
+
+    // Once the script has ended before a cut-off last line, the warning
+    // naming it; empty otherwise.
+    [[nodiscard]] const std::string& CutOff() const { return FCutOff; }
+
+    // The lines read so far.
+    [[nodiscard]] int Line() const { return FLine; }
+
+private:
+    std::istream& FIn;
+    std::string FText;
+    std::string FCutOff;
+    int FLine = 0;
+    bool FEnded = false;
+};
+
 // Reads every line of in; raises EScriptError at the first line that is not a
 // command. A last line without its end of line that is not a command is
 // where a recording was cut off (a full disk, a killed writer): the script

@@ -9,13 +9,14 @@
 #include "MallocCounter.h"
 #include "ProcessMeasures.h"
 #include "Script.h"
+#include "ScriptSource.h"
 
 #include "platform/Application.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <vector>
 
 namespace ulvaren::bench {
@@ -54,12 +55,13 @@ struct PhaseFigures {
 
 class GameDriver {
 public:
-    GameDriver(const GameOptions& options, std::vector<replay::TCommand> script)
+    GameDriver(const GameOptions& options, std::unique_ptr<replay::TCommandSource> script)
         : FOptions(options), FScript(std::move(script))
     {
         const auto capacity = [](double seconds) { return static_cast<std::size_t>(seconds * 1000 / IntervalMs * 2) + 64; };
         FTitle.TickMicros.reserve(capacity(options.TitleSeconds));
         FPlay.TickMicros.reserve(capacity(options.PlaySeconds));
+        FHaveCommand = FScript->Next(FCommand);
     }
 
     void Presented(bool drawn)
@@ -106,7 +108,7 @@ public:
         case Phase::Play:
             FPlay.TickMicros.push_back(now);
             if (static_cast<double>(now - FPlay.StartUs) >= FOptions.PlaySeconds * 1e6 ||
-                (FNext >= FScript.size() && FWait == 0)) {
+                (!FHaveCommand && FWait == 0)) {
                 End(FPlay, now);
                 FPhase = Phase::Done;
                 application.Terminate();
@@ -159,8 +161,8 @@ private:
     // The script's events up to its next wait, which this tick then counts down.
     void PlayScript(TForm1& form)
     {
-        while (FWait == 0 && FNext < FScript.size()) {
-            const replay::TCommand& command = FScript[FNext++];
+        const replay::TCommand& command = FCommand;
+        while (FWait == 0 && FHaveCommand) {
             uint16_t key = command.Key;
             switch (command.Kind) {
             case replay::TCommandKind::Tick:
@@ -175,6 +177,7 @@ private:
             default:
                 break;  // paints, pictures and closing are the replay runner's
             }
+            FHaveCommand = FScript->Next(FCommand);
         }
         if (FWait > 0) {
             --FWait;
@@ -182,8 +185,9 @@ private:
     }
 
     GameOptions FOptions;
-    std::vector<replay::TCommand> FScript;
-    std::size_t FNext = 0;
+    std::unique_ptr<replay::TCommandSource> FScript;
+    replay::TCommand FCommand;  // the next command, while FHaveCommand
+    bool FHaveCommand = false;
     int64_t FWait = 0;
     Phase FPhase = Phase::Settling;
     int FTicks = 0;
@@ -227,14 +231,13 @@ int GameDriver::Report(const std::string& path, int clientW, int clientH) const
 
 int RunGame(const GameOptions& options)
 {
-    std::vector<replay::TCommand> script;
+    std::unique_ptr<replay::TScriptFile> script = replay::TScriptFile::Open(options.Script);
+    if (!script) {
+        std::fprintf(stderr, "ulvaren-pacing: cannot read the script %s\n", options.Script.c_str());
+        return 1;
+    }
     try {
-        std::ifstream in(options.Script);
-        if (!in) {
-            std::fprintf(stderr, "ulvaren-pacing: cannot read the script %s\n", options.Script.c_str());
-            return 1;
-        }
-        script = replay::ParseScript(in);
+        script->Check();
     } catch (const replay::EScriptError& error) {
         std::fprintf(stderr, "ulvaren-pacing: %s: %s\n", options.Script.c_str(), error.what());
         return 1;

@@ -31,23 +31,20 @@ fs::path ExistingFolder(const std::string& given, std::string_view option)
     return folder;
 }
 
-std::vector<TCommand> ReadScript(const std::string& name, std::istream& in, std::ostream& err)
+// Read through once before the game starts, so that a malformed script
+// plays nothing, and again line by line as it plays.
+std::unique_ptr<TScriptFile> ReadScript(const std::string& name, std::istream& in, std::ostream& err)
 {
-    std::string cutOff;
-    std::vector<TCommand> commands;
-    if (name == "-") {
-        commands = ParseScript(in, &cutOff);
-    } else {
-        std::ifstream file(name, std::ios::binary);
-        if (!file) {
-            throw EUsageError("cannot read the script \"" + Printable(name) + "\"");
-        }
-        commands = ParseScript(file, &cutOff);
+    std::unique_ptr<TScriptFile> script = name == "-" ? TScriptFile::Copy(in) : TScriptFile::Open(name);
+    if (!script) {
+        throw EUsageError(name == "-" ? std::string("cannot keep the script from standard input in a temporary file")
+                                      : "cannot read the script \"" + Printable(name) + "\"");
     }
+    const std::string cutOff = script->Check();
     if (!cutOff.empty()) {
         err << Program << "warning: " << Printable(name) << ": " << cutOff << '\n';
     }
-    return commands;
+    return script;
 }
 
 // 0 when the run agrees with the old trace, 1 when it differs, 2 when the
@@ -89,9 +86,9 @@ int Play(const TReplayOptions& options, TConsole console)
     settings.StartLevel = options.Level;
     settings.OutputDir = fs::current_path();
 
-    std::vector<TCommand> commands;
+    std::unique_ptr<TScriptFile> script;
     try {
-        commands = ReadScript(options.Script, console.In, console.Err);
+        script = ReadScript(options.Script, console.In, console.Err);
     } catch (const EScriptError& error) {
         console.Err << Program << Printable(options.Script) << ": " << error.what() << '\n';
         return 2;
@@ -145,9 +142,12 @@ int Play(const TReplayOptions& options, TConsole console)
         runner.Start();
         // Commands after the game's end do nothing, and a picture they name is
         // never written: whoever wrote them should hear of it.
-        if (const TCommand* ignored = runner.Play(commands)) {
-            const auto after = static_cast<long>(commands.size()) - (ignored - commands.data()) - 1;
-            console.Err << Program << Printable(options.Script) << ": line " << ignored->Line
+        if (TCommand ignored; runner.Play(*script, ignored)) {
+            long after = 0;
+            for (TCommand rest; script->Next(rest);) {
+                ++after;
+            }
+            console.Err << Program << Printable(options.Script) << ": line " << ignored.Line
                         << ": the game had ended; this line";
             if (after > 0) {
                 console.Err << " and the " << after << (after == 1 ? " command" : " commands") << " after it";

@@ -72,6 +72,17 @@ const TCommand* TReplayRunner::Play(const std::vector<TCommand>& commands)
     return nullptr;
 }
 
+bool TReplayRunner::Play(TCommandSource& source, TCommand& ignored)
+{
+    while (source.Next(ignored)) {
+        if (Ended()) {
+            return true;
+        }
+        Run(ignored);
+    }
+    return false;
+}
+
 void TReplayRunner::Run(const TCommand& command)
 {
     if (!FStarted) {

@@ -8,6 +8,7 @@
 #include "GameProbe.h"
 #include "app/SoundEvents.h"
 #include "Script.h"
+#include "ScriptSource.h"
 #include "platform/headless/HeadlessHost.h"
 
 #include <filesystem>
@@ -51,6 +52,9 @@ public:
     // ignored, and the first of them is returned (null when all were played).
     // Raises EImageFileError when a picture cannot be written.
     const TCommand* Play(const std::vector<TCommand>& commands);
+    // As above, taking the commands from the source as they are played: the
+    // first one after the end is left in ignored, and true returned.
+    bool Play(TCommandSource& source, TCommand& ignored);
     void Run(const TCommand& command);
 
     // The application has ended and the form is gone.
