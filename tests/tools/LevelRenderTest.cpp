@@ -69,6 +69,47 @@ TEST(LevelRender, MapSheetPlacesScreensInAGrid)
     EXPECT_EQ(PixelAt(grid, 5 * 31 + 3, 202 + 3), TileRed) << "screen 3 starts the second row";
 }
 
+TEST(LevelRender, AScreenRangeDrawsThoseScreensOnly)
+{
+    LevelFolder folder;
+    ThreeScreens(folder);
+    const std::string png = (folder.Dir.Path() / "range.png").string();
+    const ToolRun r = RunLevel({"render", folder.Path(), "1", png, "--screens", "2-3"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const tools::RgbaImage sheet = tools::ReadPng(png);
+    ASSERT_EQ(sheet.Width, 2 * 320 + 2);
+    ASSERT_EQ(sheet.Height, 200);
+    EXPECT_EQ(PixelAt(sheet, 105, 150), EnemyGreen) << "screen 2 comes first";
+    EXPECT_EQ(PixelAt(sheet, 25, 150), Black) << "the hero stands on screen 1 only";
+    EXPECT_EQ(PixelAt(sheet, 322 + 5 * 31 + 3, 3), TileRed) << "screen 3 second";
+
+    ASSERT_EQ(RunLevel({"render", folder.Path(), "1", png, "--screens=1-1"}).Status, 0);
+    const tools::RgbaImage first = tools::ReadPng(png);
+    EXPECT_EQ(first.Width, 320);
+    EXPECT_EQ(PixelAt(first, 25, 150), HeroYellow);
+
+    // A range that holds no screen, or screens the level does not have, is
+    // a wrong command line.
+    struct Case {
+        const char* Range;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"3-2", "--screens 3-2 holds no screen: A is after B"},
+        {"0-2", "--screens A must be a number from 1"},
+        {"2-4", "--screens 2-4: LEVEL1.SF! has 3 screens"},
+        {"4-4", "--screens 4-4: LEVEL1.SF! has 3 screens"},
+        {"2", "--screens wants a range of screens A-B"},
+        {"-2", "--screens A must be a number"},
+        {"1-x", "--screens B must be a number"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun bad = RunLevel({"render", folder.Path(), "1", png, "--screens", c.Range});
+        EXPECT_EQ(bad.Status, 2) << c.Range;
+        EXPECT_NE(bad.Err.find(c.Message), std::string::npos) << c.Range << ": " << bad.Err;
+    }
+}
+
 TEST(LevelRender, OneScreenAtTwiceItsSize)
 {
     LevelFolder folder;
@@ -112,10 +153,14 @@ TEST(LevelRender, FaultsExitWithOne)
     const ToolRun big = RunLevel({"render", folder.Path(), "3", png});
     EXPECT_EQ(big.Status, 1);
     EXPECT_NE(big.Err.find("LEVEL3.SF!: a map of its 1200 screens would be 1930x40398 pixels, more than a picture may "
-                           "have (67108864); render its screens one at a time with render-screen"),
+                           "have (67108864); render its screens one at a time with render-screen, or at most 1026 "
+                           "at a time with --screens (--screens 1-1026)"),
               std::string::npos)
         << big.Err;
     EXPECT_FALSE(fs::exists(png));
+    const ToolRun part = RunLevel({"render", folder.Path(), "3", png, "--screens", "1199-1200"});
+    EXPECT_EQ(part.Status, 0) << part.Err;
+    EXPECT_EQ(tools::ReadPng(png).Width, 2 * 320 + 2);
     folder.Level(2, "");
     const ToolRun empty = RunLevel({"render", folder.Path(), "2", png});
     EXPECT_EQ(empty.Status, 1);

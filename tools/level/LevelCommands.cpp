@@ -22,8 +22,9 @@ const char* const Usage =
     "  build SOURCE SCENARIO        level source text to scenario file (LEVELn.SF!)\n"
     "  dump SCENARIO [SOURCE]       scenario file to level source text (stdout without SOURCE)\n"
     "  check GAMEDIR                checks a game folder; exit status 1 on any error\n"
-    "  render GAMEDIR LEVEL PNG [--columns N]\n"
-    "                               every screen of the level on one map sheet\n"
+    "  render GAMEDIR LEVEL PNG [--columns N] [--screens A-B]\n"
+    "                               every screen of the level, or screens A to B,\n"
+    "                               on one map sheet\n"
     "  render-screen GAMEDIR LEVEL SCREEN PNG\n"
     "                               one screen (from 1) at twice its size\n"
     "  tiles GAMEDIR LEVEL PNG      every tile of the level with its tile value and file,\n"
@@ -31,6 +32,7 @@ const char* const Usage =
     "Exit status: 0 done, 1 a fault in the data, 2 a wrong command line.\n";
 
 constexpr int ScreenScale = 2;
+constexpr long MaxScreen = 1000000;
 
 int Build(const std::vector<std::string>& args, std::ostream& out)
 {
@@ -88,15 +90,33 @@ void WriteWarnings(const std::vector<std::string>& warnings, std::ostream& err)
     }
 }
 
+// "A-B", screens A to B counted from 1, A not after B.
+ScreenRange ParseScreenRange(const std::string& text)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        throw UsageError("--screens wants a range of screens A-B, as 1-20");
+    }
+    ScreenRange range;
+    range.First = static_cast<int>(ParseNumberArg(text.substr(0, dash), 1, MaxScreen, "--screens A"));
+    range.Last = static_cast<int>(ParseNumberArg(text.substr(dash + 1), 1, MaxScreen, "--screens B"));
+    if (range.Last < range.First) {
+        throw UsageError("--screens " + text.substr(0, 60) + " holds no screen: A is after B");
+    }
+    return range;
+}
+
 int Render(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
     const std::string columns = TakeOption(args, "--columns");
+    const std::string screens = TakeOption(args, "--screens");
     RejectUnknownOptions(args);
     ExpectArgs(args, 3, 3);
     const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
     const int cols = columns.empty() ? 0 : static_cast<int>(ParseNumberArg(columns, 1, 1000, "--columns"));
+    const ScreenRange range = screens.empty() ? ScreenRange{} : ParseScreenRange(screens);
     std::vector<std::string> warnings;
-    const TRgbImage sheet = RenderLevelSheet(args[0], level, cols, warnings);
+    const TRgbImage sheet = RenderLevelSheet(args[0], level, cols, range, warnings);
     WriteWarnings(warnings, err);
     WriteImage(args[2], sheet);
     out << args[2] << ": " << sheet.Width << "x" << sheet.Height << " picture of level " << level << " written\n";
@@ -107,7 +127,7 @@ int RenderScreen(const std::vector<std::string>& args, std::ostream& out, std::o
 {
     ExpectArgs(args, 4, 4);
     const int level = static_cast<int>(ParseNumberArg(args[1], 1, 255, "LEVEL"));
-    const int screen = static_cast<int>(ParseNumberArg(args[2], 1, 1000000, "SCREEN"));
+    const int screen = static_cast<int>(ParseNumberArg(args[2], 1, MaxScreen, "SCREEN"));
     std::vector<std::string> warnings;
     const TRgbImage picture = RenderLevelScreen(args[0], level, screen, ScreenScale, warnings);
     WriteWarnings(warnings, err);

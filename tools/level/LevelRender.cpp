@@ -68,11 +68,20 @@ void Paste(TRgbImage& target, const TRgbImage& source, int left, int top)
 
 }  // namespace
 
-TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, std::vector<std::string>& warnings)
+TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, ScreenRange range,
+                           std::vector<std::string>& warnings)
 {
     HeadlessGame game(gameDir);
     const std::vector<TScreenRecord> screens = LoadLevel(game, level, warnings);
-    const int count = static_cast<int>(screens.size());
+    const int total = static_cast<int>(screens.size());
+    const bool whole = range.First == 1 && range.Last == 0;
+    const int last = range.Last == 0 ? total : range.Last;
+    if (range.First > total || last > total) {
+        throw UsageError("--screens " + std::to_string(range.First) + "-" + std::to_string(last) + ": " +
+                         LevelFileName(level, ".SF!") + " has " + std::to_string(total) +
+                         (total == 1 ? " screen" : " screens"));
+    }
+    const int count = last - range.First + 1;
     const int cols = std::min(count, columns > 0 ? columns : DefaultMaxColumns);
     const int rows = (count + cols - 1) / cols;
     TRgbImage sheet;
@@ -81,15 +90,19 @@ TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, s
     // Refused before anything is drawn: such a picture could not be written.
     if (int64_t{sheet.Width} * sheet.Height > MaxImagePixels) {
         const int64_t fit = (MaxImagePixels / (int64_t{GW + SheetGap} * (GH + SheetGap))) / cols * cols;
-        throw ToolError(LevelFileName(level, ".SF!") + ": a map of its " + std::to_string(count) +
-                        " screens would be " + std::to_string(sheet.Width) + "x" + std::to_string(sheet.Height) +
+        const std::string which = whole ? "its " + std::to_string(count) + " screens"
+                                        : "its screens " + std::to_string(range.First) + "-" + std::to_string(last);
+        throw ToolError(LevelFileName(level, ".SF!") + ": a map of " + which + " would be " +
+                        std::to_string(sheet.Width) + "x" + std::to_string(sheet.Height) +
                         " pixels, more than a picture may have (" + std::to_string(MaxImagePixels) +
-                        "); render its screens one at a time with render-screen, or a level of at most " +
-                        std::to_string(fit) + " screens");
+                        "); render its screens one at a time with render-screen, or at most " + std::to_string(fit) +
+                        " at a time with --screens (--screens " + std::to_string(range.First) + "-" +
+                        std::to_string(range.First + fit - 1) + ")");
     }
     sheet.Pixels.assign(static_cast<std::size_t>(sheet.Width) * static_cast<std::size_t>(sheet.Height) * 3, GapGrey);
     for (int i = 0; i < count; ++i) {
-        const TBitmap& back = DrawScreen(game, screens[static_cast<std::size_t>(i)], i == 0);
+        const int index = range.First - 1 + i;
+        const TBitmap& back = DrawScreen(game, screens[static_cast<std::size_t>(index)], index == 0);
         Paste(sheet, RgbImageOf(back), (i % cols) * (GW + SheetGap), (i / cols) * (GH + SheetGap));
     }
     return sheet;

@@ -14,10 +14,19 @@ namespace ulvaren::tools {
 constexpr int SheetGap = 2;           // pixels between screens on a map sheet
 constexpr int DefaultMaxColumns = 6;  // screens in a row unless asked otherwise
 
-// Every screen of the level in a grid of `columns` (0: all in one row up to
-// DefaultMaxColumns), SheetGap pixels apart. Faults that do not stop the
-// drawing (a damaged record, a damaged sprite) are added to warnings.
-TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, std::vector<std::string>& warnings);
+// Screens First to Last of a level, counted from 1; Last 0 is the level's
+// last screen.
+struct ScreenRange {
+    int First = 1;
+    int Last = 0;
+};
+
+// The screens of the level in the range, in a grid of `columns` (0: all in
+// one row up to DefaultMaxColumns), SheetGap pixels apart. Faults that do
+// not stop the drawing (a damaged record, a damaged sprite) are added to
+// warnings. A range beyond the level's screens raises UsageError.
+TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, ScreenRange range,
+                           std::vector<std::string>& warnings);
 
 // Screen `screen` (from 1) of the level, enlarged `scale` times.
 TRgbImage RenderLevelScreen(const std::string& gameDir, int level, int screen, int scale,
