@@ -5,6 +5,7 @@
 // followed from level to level as the game fills them.
 #include "LevelCheck.h"
 
+#include "CheckNames.h"
 #include "CheckProgress.h"
 #include "HeadlessGame.h"
 #include "HeroReach.h"
@@ -148,21 +149,8 @@ private:
         if (FMissingHero.size() == 1) {
             Error(missing.front());
         } else if (!FMissingHero.empty()) {
-            Error(std::to_string(FMissingHero.size()) + " hero frames missing: " + Span(FMissingHero));
+            Error(std::to_string(FMissingHero.size()) + " hero frames missing: " + NamesInALine(FMissingHero));
         }
-    }
-
-    // Names of one fault, in a line: all of a few, the first and last of many.
-    static std::string Span(const std::vector<std::string>& names)
-    {
-        if (names.size() <= 3) {
-            std::string all;
-            for (const std::string& name : names) {
-                all += (all.empty() ? "" : ", ") + name;
-            }
-            return all;
-        }
-        return names.front() + " ... " + names.back();
     }
 
     // The last level the game reaches; files after a gap are never read.
@@ -278,35 +266,11 @@ private:
             }
             const std::string text = list.File + ": " + std::to_string(names.size()) + " " + slotWord +
                                      "s missing" + (isUsed ? ", and the level uses them" : " (not used by this level)") +
-                                     ": " + Span(paths);
+                                     ": " + NamesInALine(paths);
             isUsed ? Error(text) : Warning(text);
         };
         tell(usedMissing, true);
         tell(unusedMissing, false);
-    }
-
-    // A name from a list that leaves the game folder: from the root, or up
-    // past the sprite folder and the game folder with "..".
-    static bool LeadsOutside(const std::string& name)
-    {
-        if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-            return true;
-        }
-        int depth = 1;  // the sprite folder is one below the game folder
-        std::size_t start = 0;
-        while (start <= name.size()) {
-            const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
-            const std::string part = name.substr(start, end - start);
-            if (part == "..") {
-                if (--depth < 0) {
-                    return true;
-                }
-            } else if (!part.empty() && part != ".") {
-                ++depth;
-            }
-            start = end + 1;
-        }
-        return false;
     }
 
     void CheckLevel(int level)
