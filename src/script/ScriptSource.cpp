@@ -55,7 +55,7 @@ bool TCommandList::Next(TCommand& command)
     return true;
 }
 
-TScriptFile::TScriptFile(std::unique_ptr<std::streambuf> buffer) : FBuffer(std::move(buffer)), FIn(FBuffer.get()) {}
+TScriptFile::TScriptFile(TMade /*made*/, std::unique_ptr<std::streambuf> buffer) : FBuffer(std::move(buffer)), FIn(FBuffer.get()) {}
 
 std::unique_ptr<TScriptFile> TScriptFile::Open(const std::string& fileName)
 {
@@ -69,7 +69,7 @@ std::unique_ptr<TScriptFile> TScriptFile::Open(const std::string& fileName)
     if (buffer->open(fileName, std::ios::in | std::ios::binary) == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<TScriptFile>(new TScriptFile(std::move(buffer)));
+    return std::make_unique<TScriptFile>(TMade{}, std::move(buffer));
 }
 
 std::unique_ptr<TScriptFile> TScriptFile::Copy(std::istream& in)
@@ -89,7 +89,7 @@ std::unique_ptr<TScriptFile> TScriptFile::Copy(std::istream& in)
     if (std::fflush(file.get()) != 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
         return nullptr;
     }
-    std::unique_ptr<TScriptFile> script(new TScriptFile(std::make_unique<TStdioBuffer>(std::move(file))));
+    auto script = std::make_unique<TScriptFile>(TMade{}, std::make_unique<TStdioBuffer>(std::move(file)));
     script->FSourceFailed = in.bad();
     return script;
 }

@@ -37,7 +37,13 @@ private:
 
 // A script file, or a stream copied to a temporary file as it is read.
 class TScriptFile final : public TCommandSource {
+    struct TMade {
+        explicit TMade() = default;
+    };
+
 public:
+    // Made by Open and Copy only.
+    TScriptFile(TMade made, std::unique_ptr<std::streambuf> buffer);
     // Opens the named file (a pipe is copied, as Copy does); nullptr when it
     // cannot be opened for reading.
     static std::unique_ptr<TScriptFile> Open(const std::string& fileName);
@@ -56,7 +62,6 @@ public:
     bool Next(TCommand& command) override;
 
 private:
-    explicit TScriptFile(std::unique_ptr<std::streambuf> buffer);
     void Rewind();
 
     std::unique_ptr<std::streambuf> FBuffer;

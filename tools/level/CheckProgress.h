@@ -18,6 +18,10 @@ public:
     // Without a report, nothing is told.
     explicit CheckProgress(Report report, Clock::duration interval = std::chrono::seconds(1));
 
+    // Starts the second anew: the game's own start-up before the check
+    // proper is no part of it.
+    void Begin() { FLast = Clock::now(); }
+
     // Called after each screen: tells where the check stands when a second
     // has passed since the start, or since it last told.
     void ScreenDone(const std::string& file, std::size_t done, std::size_t total);

@@ -64,6 +64,7 @@ public:
 
     std::vector<Finding> Run()
     {
+        FProgress.Begin();
         FindSpriteFolder();
         CheckTitleAndHero();
         const int last = CheckLevelNumbering();
