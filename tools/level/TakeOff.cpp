@@ -58,13 +58,13 @@ struct Floor {
     int32_t Y = 0;
     int32_t FromX = INT_MAX;
     int32_t ToX = INT_MIN;
-    std::vector<std::size_t> States;  // by x
+    std::vector<std::size_t> States;  // by x, one a position
 };
 
 struct Way {
     std::size_t To;
-    int Ticks;        // NoTiming for a walk or a drop
-    TakeOff Jump;     // for a jump
+    int Ticks;     // NoTiming for a walk or a drop
+    TakeOff Jump;  // for a jump
 };
 
 class Judge {
@@ -131,9 +131,15 @@ private:
             floor.ToX = std::max(floor.ToX, FGraph.States[s].X);
             floor.States.push_back(s);
         }
+        // On his feet his speed of fall plays no part, so one state a
+        // position stands for all there.
+        const auto x = [this](std::size_t s) { return FGraph.States[s].X; };
         for (Floor& floor : FFloors) {
             std::sort(floor.States.begin(), floor.States.end(),
-                      [this](std::size_t a, std::size_t b) { return FGraph.States[a].X < FGraph.States[b].X; });
+                      [&x](std::size_t a, std::size_t b) { return x(a) < x(b); });
+            floor.States.erase(std::unique(floor.States.begin(), floor.States.end(),
+                                           [&x](std::size_t a, std::size_t b) { return x(a) == x(b); }),
+                               floor.States.end());
         }
     }
 
