@@ -10,7 +10,8 @@
 
 namespace ulvaren::tools {
 
-enum class Severity { Error, Warning };
+// A note tells what a level maker may want to know and is no fault.
+enum class Severity { Error, Warning, Note };
 
 struct Finding {
     Severity Level;
@@ -22,7 +23,7 @@ struct Finding {
 // progress as it goes.
 std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress = CheckProgress({}));
 
-// "error: TEXT" or "warning: TEXT".
+// "error: TEXT", "warning: TEXT" or "note: TEXT".
 std::string FormatFinding(const Finding& finding);
 
 }  // namespace ulvaren::tools
