@@ -2,9 +2,16 @@
 // Progress of a long check.
 #include "CheckProgress.h"
 
+#include <ctime>
 #include <utility>
 
 namespace ulvaren::tools {
+
+CheckProgress::Clock::time_point CheckProgress::Clock::now()
+{
+    const std::clock_t used = std::clock();
+    return time_point(duration(static_cast<int64_t>(static_cast<double>(used) * 1e6 / CLOCKS_PER_SEC)));
+}
 
 CheckProgress::CheckProgress(Report report, Clock::duration interval)
     : FReport(std::move(report)), FInterval(interval), FLast(Clock::now())

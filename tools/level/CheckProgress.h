@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How far a long check has got, told once a second, so that a check of a
 // huge level does not look hung; a check done within a second says nothing.
+// The second is one of the check's own work (processor time), so that a
+// short check on a busy machine stays as quiet as on an idle one.
 #pragma once
 
 #include <chrono>
@@ -12,7 +14,12 @@ namespace ulvaren::tools {
 
 class CheckProgress {
 public:
-    using Clock = std::chrono::steady_clock;
+    // The processor time this program has used.
+    struct Clock {
+        using duration = std::chrono::microseconds;
+        using time_point = std::chrono::time_point<Clock, duration>;
+        static time_point now();
+    };
     using Report = std::function<void(const std::string&)>;
 
     // Without a report, nothing is told.
