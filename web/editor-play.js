@@ -72,8 +72,9 @@ var Module = (function () {
   function finish(reason) {
     if (!playing) return;
     const screenNumber = playing.screen;
+    const trail = playing;
     playing = null;
-    tell({ ended: reason, screen: screenNumber });
+    tell({ ended: reason, screen: screenNumber, trail: trail.trail });
   }
 
   // files: [{ path, data }]; the level to play is level 1 of the folder.
@@ -90,7 +91,7 @@ var Module = (function () {
     // A start asked for before the first game runs would be taken by it.
     if (running) startPlayTest();
     else startWanted = true;
-    playing = { screen: 0, lastX: null, started: false, deadSince: 0, pressed: 0 };
+    playing = { screen: 0, lastX: null, started: false, deadSince: 0, pressed: 0, trail: [[]] };
     status.textContent = 'Play-test: Escape ends it.';
     window.focus();
     setTimeout(watch, 60);
@@ -127,9 +128,15 @@ var Module = (function () {
           playing.pressed = 0;
         }
         playing.started = true;
-        if (playing.lastX !== null && s.FX < playing.lastX - 100) playing.screen += 1;
+        if (playing.lastX !== null && s.FX < playing.lastX - 100) {
+          playing.screen += 1;
+          playing.trail.push([]);
+        }
         playing.lastX = s.FX;
-        playing.y = s.FY;
+        // Where he went on each screen, for the editor to draw.
+        const path = playing.trail[playing.screen];
+        const last = path[path.length - 1];
+        if (!last || last[0] !== s.FX || last[1] !== s.FY) path.push([s.FX, s.FY]);
         if (s.FQuit) return finish('Escape');
         if (s.FHeroDead) {
           playing.deadSince ||= performance.now();

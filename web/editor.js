@@ -43,6 +43,7 @@ var Module = (function () {
   let findings = [];       // [{ error, text, screen (from 1, 0 for the level), place }]
   let checkTimer = 0;
   let scale = 2;
+  let trails = new Map();  // screen index: the hero's path in the last play-test
 
   function setStatus(text) { status.textContent = text; }
 
@@ -148,6 +149,7 @@ var Module = (function () {
     }
     if (screens.length === 0) screens = [emptyScreen()];
     current = 0;
+    trails = new Map();
     undo = [];
     redo = [];
     chosenEnemy = -1;
@@ -156,7 +158,7 @@ var Module = (function () {
     setStatus(info.file + ': ' + info.screens.length + ' screens' +
       (info.faults.length ? ', opened as far as it is whole' : '') +
       (restored ? '; the unsaved changes of your last visit are back (undo does not reach past them)' : '') + '.');
-    for (const id of ['save', 'play']) $(id).disabled = false;
+    for (const id of ['save', 'play', 'new']) $(id).disabled = false;
     changed(false);
   }
 
@@ -334,7 +336,20 @@ var Module = (function () {
       ctx.lineWidth = 2;
       ctx.strokeRect(x * s, y * s, ENEMY_W * s, ENEMY_H * s);
     }
+    drawTrail();
     drawMarks();
+  }
+
+  // Where the hero went on this screen in the last play-test: his middle.
+  function drawTrail() {
+    const path = trails.get(current);
+    if (!path || path.length < 2) return;
+    const s = scale;
+    ctx.strokeStyle = 'rgba(80, 220, 255, 0.85)';
+    ctx.lineWidth = Math.max(1, s - 1);
+    ctx.beginPath();
+    path.forEach(([x, y], i) => (i === 0 ? ctx.moveTo : ctx.lineTo).call(ctx, (x + 15) * s, (y + 12) * s));
+    ctx.stroke();
   }
 
   // A warning's mark: a ring at its place with its number and text beside.
@@ -575,10 +590,17 @@ var Module = (function () {
     if (!built) throw new Error(fault());
     const size = Module._ulvaren_editor_size(handle);
     const scenario = Module.HEAPU8.slice(built, built + size);
-    return [
+    const files = [
       { name: 'level' + info.level + '.lvl', data: new TextEncoder().encode(source) },
       { name: info.file, data: scenario },
     ];
+    if (created.has(folder + ':' + info.level)) {
+      for (const suffix of ['STF', 'ITM']) {
+        const name = listName(info.level, suffix);
+        if (name) files.push({ name, data: Module.FS.readFile(folder + '/' + name) });
+      }
+    }
+    return files;
   }
 
   function save() {
@@ -652,7 +674,8 @@ var Module = (function () {
   }
   window.addEventListener('message', (event) => {
     if (event.origin !== location.origin || !event.data || !event.data.ulvarenPlay) return;
-    const { ended, screen } = event.data.ulvarenPlay;
+    const { ended, screen, trail } = event.data.ulvarenPlay;
+    trails = new Map((trail ?? []).map((path, i) => [playStart + i, path]));
     $('playtest').close();
     $('game').src = 'about:blank';
     showScreen(Math.min(playStart + screen, screens.length - 1));
@@ -668,6 +691,27 @@ var Module = (function () {
   // -- Folders ------------------------------------------------------------
 
   levelSelect.addEventListener('change', () => openLevel(Number(levelSelect.value)));
+
+  // A new level after the last one, with one screen of floor and copies of
+  // this level's lists, made in the page's copy of the folder: saving writes
+  // the lists with it.
+  const created = new Set();
+  function listName(level, suffix) {
+    return Module.FS.readdir(folder).find((n) => n.toUpperCase() === 'LEVEL' + level + '.' + suffix);
+  }
+  function newLevel() {
+    if (!info) return;
+    const level = Math.max(...levelsOf(folder)) + 1;
+    for (const suffix of ['STF', 'ITM']) {
+      const name = listName(info.level, suffix);
+      if (name) Module.FS.writeFile(folder + '/LEVEL' + level + '.' + suffix, Module.FS.readFile(folder + '/' + name));
+    }
+    Module.FS.writeFile(folder + '/LEVEL' + level + '.SF!', encodeScreen(emptyScreen()));
+    created.add(folder + ':' + level);
+    levelSelect.append(new Option('Level ' + level, String(level)));
+    openLevel(level);
+  }
+  $('new').addEventListener('click', newLevel);
   $('bundled').addEventListener('click', () => openFolder('/game'));
 
   // files: [{ path, data }] with paths below the game folder.
@@ -745,6 +789,7 @@ var Module = (function () {
     current: () => current,
     scale: () => scale,
     findings: () => findings.map((f) => ({ screen: f.screen, text: f.text, place: f.place })),
+    trail: (screen) => trails.get(screen) ?? null,
     undoCount: () => undo.length,
     dirty,
     savedFiles: () => savedFiles().map((f) => ({ name: f.name, data: Array.from(f.data) })),

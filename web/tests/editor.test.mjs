@@ -192,6 +192,9 @@ test('a level drawn with the mouse: warnings as it changes, play-tested, saved a
   await page.keyboard.up('Escape');
   await page.waitForFunction(() => !document.getElementById('playtest').open, null, { timeout: 10000 });
   assert.equal(await editor('current'), 1, 'back in the editor at the screen where play ended');
+  const path = await editor('trail', 0);
+  assert.ok(path.length > 10 && Math.max(...path.map(([x]) => x)) > 270 && Math.min(...path.map(([, y]) => y)) < 100,
+    'the path the hero took on screen 1, jump and all, is kept to be drawn');
 
   // Saved as a download: the scenario file is what the level tool builds of
   // the saved source.
@@ -215,10 +218,21 @@ test('a level drawn with the mouse: warnings as it changes, play-tested, saved a
   assert.ok(await page.locator('#undo').isDisabled());
   assert.deepEqual(await editor('screens'), start);
   await page.keyboard.press('Control+y');
-  assert.equal((await editor('screens')).length, start.length - 1, 'redo takes the first change again');
+  const redone = await editor('screens');
+  assert.equal(redone.length, start.length - 1, 'redo takes the first change again');
+
+  // Unsaved, the change asks before the page goes, and is back after it.
+  const asked = new Promise((done) => page.once('dialog', async (dialog) => {
+    done(dialog.type());
+    await dialog.accept();
+  }));
+  await page.reload();
+  assert.equal(await asked, 'beforeunload');
+  await page.waitForFunction(() => window.ulvarenEditor && window.ulvarenEditor.ready(), null, { timeout: 60000 });
+  assert.deepEqual(await editor('screens'), redone);
 });
 
-test('every bundled level saved unchanged gives the same files as the level tool', async () => {
+test('every bundled level saved unchanged gives the same files as the level tool; a new level takes its lists', async () => {
   const levels = readdirSync(gameDir).map((name) => /^LEVEL(\d+)\.SF!$/.exec(name)).filter(Boolean)
     .map((m) => Number(m[1])).sort((a, b) => a - b);
   assert.ok(levels.length >= 3);
@@ -231,4 +245,27 @@ test('every bundled level saved unchanged gives the same files as the level tool
     const dump = spawnSync(levelTool, ['dump', join(gameDir, `LEVEL${level}.SF!`)], { encoding: 'utf8' });
     assert.equal(Buffer.from(files[0].data).toString(), dump.stdout, `level${level}.lvl is the tool's dump`);
   }
+
+  // A new level after the last takes the lists of the level shown, and
+  // saving writes them with it.
+  const last = levels[levels.length - 1];
+  await page.click('#new');
+  assert.equal(await editor('level'), last + 1);
+  assert.equal((await editor('screens')).length, 1);
+  const files = await editor('savedFiles');
+  assert.deepEqual(files.map((f) => f.name), [`level${last + 1}.lvl`, `LEVEL${last + 1}.SF!`,
+    `LEVEL${last + 1}.STF`, `LEVEL${last + 1}.ITM`]);
+  assert.ok(Buffer.from(files[3].data).equals(readFileSync(join(gameDir, `LEVEL${last}.ITM`))));
+
+  // A folder with a level cut short opens as far as it is whole, with the
+  // game's message, and a screen to start from.
+  const folder = ['LEVEL1.STF', 'LEVEL1.ITM', 'VORNACK.PIC'].map((name) => ({ path: name, data: readFileSync(join(gameDir, name)) }));
+  folder.push({ path: 'LEVEL1.SF!', data: readFileSync(join(gameDir, 'LEVEL1.SF!')).subarray(0, 50) });
+  for (const name of readdirSync(join(gameDir, 'SPRITES.NEW'))) {
+    folder.push({ path: 'SPRITES.NEW/' + name, data: readFileSync(join(gameDir, 'SPRITES.NEW', name)) });
+  }
+  await page.evaluate((list) => window.ulvarenEditor.openFiles(list.map((f) => ({ path: f.path, data: new Uint8Array(f.data) }))),
+    folder.map((f) => ({ path: f.path, data: Array.from(f.data) })));
+  assert.equal(await page.textContent('#faults'), 'LEVEL1.SF!: screen 1: record cut short in the tile map (50 of 80 bytes)');
+  assert.equal((await editor('screens')).length, 1);
 });
