@@ -88,16 +88,12 @@ var Module = (function () {
     });
     return bytes;
   }
-  function encodeLevel() {
-    const records = screens.map(encodeScreen);
-    const out = new Uint8Array(records.reduce((sum, r) => sum + r.length, 0));
-    let at = 0;
-    for (const r of records) {
-      out.set(r, at);
-      at += r.length;
-    }
+  function concat(parts) {
+    const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    parts.reduce((at, part) => { out.set(part, at); return at + part.length; }, 0);
     return out;
   }
+  const encodeLevel = (from = 0) => concat(screens.slice(from).map(encodeScreen));
   const snapshot = () => JSON.stringify(screens);
   const storageKey = () => 'ulvaren-editor:' + folder + ':' + (info ? info.level : 0);
 
@@ -158,7 +154,7 @@ var Module = (function () {
     setStatus(info.file + ': ' + info.screens.length + ' screens' +
       (info.faults.length ? ', opened as far as it is whole' : '') +
       (restored ? '; the unsaved changes of your last visit are back (undo does not reach past them)' : '') + '.');
-    for (const id of ['save', 'play', 'new']) $(id).disabled = false;
+    for (const id of ['save', 'save-folder', 'play', 'new']) $(id).disabled = false;
     changed(false);
   }
 
@@ -626,6 +622,30 @@ var Module = (function () {
   }
   $('save').addEventListener('click', save);
 
+  // Where the browser lets a page write into a folder the maker chooses
+  // (Chromium), the files go straight into it, replacing those of the level.
+  async function saveIntoFolder() {
+    if (!info) return;
+    let files;
+    try {
+      files = savedFiles();
+      const dir = await window.showDirectoryPicker({ mode: 'readwrite' });
+      for (const file of files) {
+        const writable = await (await dir.getFileHandle(file.name, { create: true })).createWritable();
+        await writable.write(file.data);
+        await writable.close();
+      }
+    } catch (error) {
+      if (error.name !== 'AbortError') setStatus('Not saved: ' + (error.message ?? error));
+      return;
+    }
+    savedState = snapshot();
+    localStorage.removeItem(storageKey());
+    setStatus('Saved into the folder: ' + files.map((f) => f.name).join(', ') + '.');
+  }
+  $('save-folder').hidden = !('showDirectoryPicker' in window);
+  $('save-folder').addEventListener('click', saveIntoFolder);
+
   window.addEventListener('beforeunload', (event) => {
     if (!dirty()) return;
     event.preventDefault();
@@ -651,10 +671,7 @@ var Module = (function () {
       const name = Module.FS.readdir(folder).find((n) => n.toUpperCase() === 'LEVEL' + info.level + '.' + suffix);
       if (name) files.push({ path: 'LEVEL1.' + suffix, data: Module.FS.readFile(folder + '/' + name) });
     }
-    const rest = screens.slice(current).map(encodeScreen);
-    const bytes = new Uint8Array(rest.reduce((sum, r) => sum + r.length, 0));
-    rest.reduce((at, r) => { bytes.set(r, at); return at + r.length; }, 0);
-    files.push({ path: 'LEVEL1.SF!', data: bytes });
+    files.push({ path: 'LEVEL1.SF!', data: encodeLevel(current) });
     return files;
   }
 

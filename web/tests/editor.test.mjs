@@ -257,6 +257,22 @@ test('every bundled level saved unchanged gives the same files as the level tool
     `LEVEL${last + 1}.STF`, `LEVEL${last + 1}.ITM`]);
   assert.ok(Buffer.from(files[3].data).equals(readFileSync(join(gameDir, `LEVEL${last}.ITM`))));
 
+  // Where the browser can write into a chosen folder, the same files go
+  // there (the folder picker stood in for by one that keeps what is written).
+  const written = await page.evaluate(async () => {
+    const kept = {};
+    window.showDirectoryPicker = async () => ({
+      getFileHandle: async (name) => ({
+        createWritable: async () => ({ write: async (data) => { kept[name] = Array.from(data); }, close: async () => {} }),
+      }),
+    });
+    document.getElementById('save-folder').click();
+    for (let i = 0; i < 100 && Object.keys(kept).length < 4; i += 1) await new Promise((done) => setTimeout(done, 20));
+    return kept;
+  });
+  assert.deepEqual(Object.keys(written), files.map((f) => f.name));
+  assert.deepEqual(written[files[1].name], files[1].data);
+
   // A folder with a level cut short opens as far as it is whole, with the
   // game's message, and a screen to start from.
   const folder = ['LEVEL1.STF', 'LEVEL1.ITM', 'VORNACK.PIC'].map((name) => ({ path: name, data: readFileSync(join(gameDir, name)) }));
