@@ -105,8 +105,9 @@ bool IsScenarioFile(const std::string& name)
 }
 
 // The folder the check runs on: the game folder without the levels after
-// this one, which change nothing of what it finds on this level and would
-// only be checked again at every change.
+// this one, and with the screens of the levels before it left empty. Neither
+// changes what it finds on this level (the banks follow the lists, not the
+// screens), and both would only be checked again at every change.
 std::string MakeWorkFolder(const std::string& folder, int level)
 {
     namespace fs = std::filesystem;
@@ -119,6 +120,10 @@ std::string MakeWorkFolder(const std::string& folder, int level)
         const int of = LevelOfFile(name);
         // The level's own scenario file comes from the editor.
         if (of > level || (of == level && IsScenarioFile(name))) {
+            continue;
+        }
+        if (of > 0 && IsScenarioFile(name)) {
+            tools::WriteFileBytes((work / name).string(), "");
             continue;
         }
         fs::copy(entry.path(), work / name, fs::copy_options::recursive, ec);
