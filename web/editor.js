@@ -246,7 +246,7 @@ var Module = (function () {
     $('screen-list').replaceChildren(...screens.map((_, i) => {
       const button = document.createElement('button');
       button.type = 'button';
-      const warned = findings.some((f) => f.screen === i + 1);
+      const warned = findings.some((f) => f.screen === i + 1 && (f.severity === 'error' || f.severity === 'warning'));
       button.textContent = String(i + 1) + (warned ? ' ⚠' : '');
       button.setAttribute('aria-current', String(i === current));
       button.addEventListener('click', () => showScreen(i));
@@ -356,7 +356,8 @@ var Module = (function () {
     findings.forEach((f, i) => {
       if (f.screen !== current + 1) return;
       const [x, y] = f.place ?? [4, 4 + 14 * i];
-      ctx.strokeStyle = f.error ? '#f44' : '#fc4';
+      const colour = { error: ['#f44', '#f88'], warning: ['#fc4', '#fd6'] }[f.severity] ?? ['#6cf', '#9df'];
+      ctx.strokeStyle = colour[0];
       ctx.lineWidth = 2;
       ctx.beginPath();
       ctx.arc(x * s, y * s, 6 * s, 0, 2 * Math.PI);
@@ -366,7 +367,7 @@ var Module = (function () {
       const left = Math.min(x * s + 8 * s, view.width - w - 6);
       ctx.fillStyle = 'rgba(0,0,0,0.7)';
       ctx.fillRect(left - 3, y * s - 8 * s / 2 - 4, w + 6, 8 * s / 2 * 2 + 8);
-      ctx.fillStyle = f.error ? '#f88' : '#fd6';
+      ctx.fillStyle = colour[1];
       ctx.fillText(label, left, y * s);
     });
   }
@@ -374,8 +375,9 @@ var Module = (function () {
   // -- Warnings ---------------------------------------------------------
 
   // Where a finding points: an enemy or the hero "at (X, Y)", where he "gets
-  // no further than x X (y Y)", a tile "at row R, column C". Findings name
-  // their places in words; one without a place is marked at the corner.
+  // no further than x X (y Y)", where he takes off "at x X1 to X2 (y Y)", a
+  // tile "at row R, column C". Findings name their places in words; one
+  // without a place is marked at the corner.
   function placeOf(textOf) {
     let m = /no further than x (-?\d+) \(y (-?\d+)\)/.exec(textOf);
     if (m) return [Number(m[1]) + 15, Number(m[2])];
@@ -383,6 +385,8 @@ var Module = (function () {
     if (m) return [Number(m[1]) + 10, Number(m[2]) + 12];
     m = /at row (\d+), column (\d+)/.exec(textOf);
     if (m) return [(Number(m[2]) - 0.5) * CELL_W, (Number(m[1]) - 0.5) * CELL_H];
+    m = /at x (\d+) to (\d+) \(y (\d+)\)/.exec(textOf);
+    if (m) return [(Number(m[1]) + Number(m[2])) / 2 + 15, Number(m[3]) + 12];
     m = /at x (\d+)(?: \(y (\d+)\))?/.exec(textOf);
     if (m) return [Math.min(Number(m[1]), GW - 8), m[2] ? Number(m[2]) : 100];
     return null;
@@ -409,7 +413,7 @@ var Module = (function () {
         }
       }
       const short = rest.length > 60 ? rest.slice(0, 57) + '…' : rest;
-      return { error: f.error, text: f.text, screen, place: screen ? placeOf(rest) : null, short };
+      return { error: f.severity === 'error', severity: f.severity, text: f.text, screen, place: screen ? placeOf(rest) : null, short };
     });
     listScreens();
     draw();
@@ -420,8 +424,8 @@ var Module = (function () {
     $('warnings').replaceChildren(...findings.map((f, i) => {
       const item = document.createElement('li');
       item.value = i + 1;
-      item.textContent = (f.error ? 'error: ' : '') + f.text;
-      if (f.error) item.classList.add('error');
+      item.textContent = f.severity + ': ' + f.text;
+      if (f.severity === 'error' || f.severity === 'note') item.classList.add(f.severity);
       if (f.screen === current + 1) item.classList.add('here');
       return item;
     }));
@@ -805,7 +809,7 @@ var Module = (function () {
     screens: () => JSON.parse(snapshot()),
     current: () => current,
     scale: () => scale,
-    findings: () => findings.map((f) => ({ screen: f.screen, text: f.text, place: f.place })),
+    findings: () => findings.map((f) => ({ screen: f.screen, severity: f.severity, text: f.text, place: f.place })),
     trail: (screen) => trails.get(screen) ?? null,
     undoCount: () => undo.length,
     dirty,

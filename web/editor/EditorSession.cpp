@@ -248,7 +248,9 @@ std::string EditorSession::Check(const std::string& scenario)
         if (of != 0 && of != FLevel) {
             continue;
         }
-        out += std::string(first ? "" : ",") + "{\"error\":" + (f.Level == tools::Severity::Error ? "true" : "false") +
+        // The severity as the tool prints it ("error", "warning", ...).
+        const std::string printed = tools::FormatFinding(f);
+        out += std::string(first ? "" : ",") + "{\"severity\":" + Quoted(printed.substr(0, printed.find(':'))) +
                ",\"text\":" + Quoted(f.Text) + "}";
         first = false;
     }

@@ -39,8 +39,8 @@ public:
     static std::string Build(const std::string& source);
 
     // Every finding of the folder check with this level's screens in place of
-    // the ones on disk, as JSON [{"error":BOOL,"text":"..."}]; the findings of
-    // other levels are left out.
+    // the ones on disk, as JSON [{"severity":"warning","text":"..."}]; the
+    // findings of other levels are left out.
     std::string Check(const std::string& scenario);
 
 private:

@@ -173,7 +173,11 @@ test('a level drawn with the mouse: warnings as it changes, play-tested, saved a
   await tool('paint');
   const pit = await cell(4, 7);
   await page.mouse.click(pit.x, pit.y);
-  await waitForFinding('the exit in reach again', false, 1, /cannot reach the exit/);
+  const narrow = await waitForFinding('the exit in reach again', false, 1, /cannot reach the exit/);
+  // What else the check says of the screen comes along as it is, in place:
+  // here how tight the jump over the pit is.
+  const tight = narrow.find((f) => f.screen === 1 && /take-off window/.test(f.text));
+  assert.ok(tight && tight.place, JSON.stringify(narrow));
   assert.deepEqual((await editor('screens'))[0].tiles.slice(70), [1, 1, 1, 1, 1, 0, 1, 1, 1, 1]);
 
   // Play-tested from screen 1 with key events: Right held, Up at the pit's
