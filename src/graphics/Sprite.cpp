@@ -1,46 +1,72 @@
 // SPDX-License-Identifier: MIT
 // Reading one sprite file: a 4-byte header of width and height less one, then
-// one palette index a pixel, row by row.
+// one palette index a pixel, row by row. The bytes are decoded apart from the
+// file, which is only opened and read here.
 #include "graphics/SpriteFile.h"
+
+#include <algorithm>
 
 namespace ulvaren {
 
 namespace {
 
-uint16_t ReadWord(TFileStream& stream)
+constexpr std::size_t HeaderSize = 4;
+
+// Sets the size fields of S from the header and returns the pixel count.
+int32_t DecodeHeader(std::span<const uint8_t> bytes, TSprite& S)
 {
-    uint8_t bytes[2] = {0, 0};
-    stream.ReadBuffer(bytes, 2);
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    if (bytes.size() < HeaderSize) {
+        throw EReadError();
+    }
+    const auto word = [&bytes](std::size_t at) { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    S.W = RangeCheck<uint16_t>(static_cast<int64_t>(word(0)) + 1);
+    S.H = RangeCheck<uint16_t>(static_cast<int64_t>(word(2)) + 1);
+    // The pixel count is a signed 32-bit size: a picture of 2^31 pixels or
+    // more is out of range rather than a huge allocation.
+    return RangeCheck<int32_t>(static_cast<int64_t>(S.W) * S.H);
 }
 
 bool ReadSprite(const std::string& AFile, TSprite& S)
 {
-    S.Pixels = std::vector<uint8_t>();
-    S.W = 0;
-    S.H = 0;
+    S = TSprite{};
     if (!FileExists(AFile)) {
         return false;
     }
     TFileStream stream(AFile);
-    const uint16_t RW = ReadWord(stream);
-    const uint16_t RH = ReadWord(stream);
-    S.W = RangeCheck<uint16_t>(static_cast<int64_t>(RW) + 1);
-    S.H = RangeCheck<uint16_t>(static_cast<int64_t>(RH) + 1);
-    // The pixel count is a signed 32-bit size: a picture of 2^31 pixels or
-    // more is out of range rather than a huge allocation.
-    const auto count = RangeCheck<int32_t>(static_cast<int64_t>(S.W) * S.H);
-    // Four bytes of a damaged or foreign file can promise two gigabytes of
-    // pixels: nothing is allocated for pixels the file does not hold.
-    if (stream.Size() - stream.Position() < count) {
-        throw EReadError();
+    // Only what the header asks for is read, whatever the file's size.
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<int64_t>(stream.Size(), HeaderSize)));
+    stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    const int64_t whole = static_cast<int64_t>(HeaderSize) + DecodeHeader(bytes, S);
+    // A file shorter than its header promises is left to DecodeSprite to
+    // refuse, before any pixel is allocated.
+    if (stream.Size() >= whole) {
+        bytes.resize(static_cast<std::size_t>(whole));
+        try {
+            stream.ReadBuffer(bytes.data() + HeaderSize, whole - static_cast<int64_t>(HeaderSize));
+        } catch (const EReadError&) {
+            // The file shrank while it was read: what was there, then zeros.
+            S.Pixels.assign(bytes.begin() + HeaderSize, bytes.end());
+            throw;
+        }
     }
-    S.Pixels.assign(static_cast<std::size_t>(count), 0);
-    stream.ReadBuffer(S.Pixels.data(), count);
+    DecodeSprite(bytes, S);
     return true;
 }
 
 }  // namespace
+
+void DecodeSprite(std::span<const uint8_t> bytes, TSprite& S)
+{
+    S = TSprite{};
+    const int32_t count = DecodeHeader(bytes, S);
+    // Four bytes of a damaged or foreign file can promise two gigabytes of
+    // pixels: nothing is allocated for pixels the bytes do not hold.
+    if (bytes.size() - HeaderSize < static_cast<std::size_t>(count)) {
+        throw EReadError();
+    }
+    const auto pixels = bytes.subspan(HeaderSize, static_cast<std::size_t>(count));
+    S.Pixels.assign(pixels.begin(), pixels.end());
+}
 
 bool LoadSpriteFile(const std::string& AFile, TSprite& S)
 {

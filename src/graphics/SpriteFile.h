@@ -4,6 +4,8 @@
 
 #include "GameMain.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace ulvaren {
@@ -15,5 +17,12 @@ namespace ulvaren {
 // the size fields set and no pixels; only a file that shrinks while it is
 // read leaves the pixels that were there followed by zeros.
 bool LoadSpriteFile(const std::string& fileName, TSprite& S);
+
+// The sprite held by the bytes of a sprite file, into S, which is emptied
+// first; bytes past the pixels are not looked at. Raises the read error when
+// the bytes are fewer than the header promises (S keeps the size fields and
+// no pixels) and the range error for a picture of 2^31 pixels or more, both
+// without a file name: LoadSpriteFile adds it.
+void DecodeSprite(std::span<const uint8_t> bytes, TSprite& S);
 
 }  // namespace ulvaren

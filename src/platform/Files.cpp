@@ -216,6 +216,11 @@ TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
     FSize = info.st_size;
 }
 
+TFileStream::TFileStream(const std::string& fileName, std::span<const uint8_t> bytes)
+    : FFileName(fileName), FBytes(bytes), FSize(static_cast<int64_t>(bytes.size()))
+{
+}
+
 TFileStream::~TFileStream()
 {
     if (FFile != nullptr) {
@@ -226,7 +231,9 @@ TFileStream::~TFileStream()
 void TFileStream::Seek(int64_t position)
 {
     FPosition = std::clamp<int64_t>(position, 0, FSize);
-    std::fseek(FFile, static_cast<long>(FPosition), SEEK_SET);
+    if (FFile != nullptr) {
+        std::fseek(FFile, static_cast<long>(FPosition), SEEK_SET);
+    }
 }
 
 void TFileStream::ReadBuffer(void* buffer, int64_t count)
@@ -234,7 +241,13 @@ void TFileStream::ReadBuffer(void* buffer, int64_t count)
     if (count <= 0) {
         return;
     }
-    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), FFile);
+    std::size_t got = 0;
+    if (FFile != nullptr) {
+        got = std::fread(buffer, 1, static_cast<std::size_t>(count), FFile);
+    } else {
+        got = static_cast<std::size_t>(std::min(count, FSize - FPosition));
+        std::copy_n(FBytes.begin() + FPosition, got, static_cast<uint8_t*>(buffer));
+    }
     FPosition += static_cast<int64_t>(got);
     if (static_cast<int64_t>(got) != count) {
         throw EReadError();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace ulvaren {
@@ -41,6 +42,9 @@ public:
     // it cannot be opened or is not a regular file (a folder, a named pipe, a
     // device). Never waits.
     explicit TFileStream(const std::string& fileName);
+    // The bytes of a file already in memory, read as the file would be and
+    // named fileName in what is raised; they must outlive the stream.
+    TFileStream(const std::string& fileName, std::span<const uint8_t> bytes);
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
     ~TFileStream();
@@ -55,7 +59,8 @@ public:
 
 private:
     std::string FFileName;
-    std::FILE* FFile = nullptr;
+    std::FILE* FFile = nullptr;     // null for bytes in memory
+    std::span<const uint8_t> FBytes;
     int64_t FPosition = 0;
     int64_t FSize = 0;
 };

@@ -176,10 +176,11 @@ void ReadScreenRecord(TScreenReader& reader, TScreenRecord& record)
     }
 }
 
-TScenarioContents ReadScenarioFile(const std::string& fileName)
+namespace {
+
+TScenarioContents ReadScenario(TFileStream& stream)
 {
     TScenarioContents contents;
-    TFileStream stream(fileName);
     while (stream.Position() < stream.Size()) {
         if (!TileMapFits(stream)) {
             contents.Faults.push_back(TileMapCutShort(stream));
@@ -195,6 +196,20 @@ TScenarioContents ReadScenarioFile(const std::string& fileName)
         contents.Screens.push_back(record);
     }
     return contents;
+}
+
+}  // namespace
+
+TScenarioContents ReadScenarioFile(const std::string& fileName)
+{
+    TFileStream stream(fileName);
+    return ReadScenario(stream);
+}
+
+TScenarioContents ReadScenarioBytes(const std::string& fileName, std::span<const uint8_t> bytes)
+{
+    TFileStream stream(fileName, bytes);
+    return ReadScenario(stream);
 }
 
 std::vector<uint8_t> EncodeScreenRecord(const TScreenRecord& record)

@@ -40,6 +40,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,8 @@ struct TScenarioContents {
 // Reads every record of the file at fileName. A missing or unreadable file
 // raises the open error; damage is reported in Faults, not raised.
 TScenarioContents ReadScenarioFile(const std::string& fileName);
+// The same for the bytes of a file named fileName, already in memory.
+TScenarioContents ReadScenarioBytes(const std::string& fileName, std::span<const uint8_t> bytes);
 
 // The bytes of one record as the game reads it (Count entries of Enemies).
 std::vector<uint8_t> EncodeScreenRecord(const TScreenRecord& record);

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,7 +17,7 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
-        // /dev/shm when there is one: millions of inputs are written here.
+        // /dev/shm when there is one: the game folder is rewritten for each input.
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         FPath = base / ("ulvaren-fuzz-" + std::to_string(::getpid()));
@@ -45,18 +43,6 @@ const fs::path& ScratchDir()
 {
     static const ScratchFolder folder;
     return folder.Path();
-}
-
-std::string WriteInput(const std::string& name, const uint8_t* data, std::size_t size)
-{
-    const fs::path file = ScratchDir() / name;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write the fuzz input " + file.string());
-    }
-    return file.string();
 }
 
 void Broken(const char* what)

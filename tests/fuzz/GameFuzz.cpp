@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -30,6 +31,14 @@ public:
         }
         std::istringstream script(fuzz::GameScript);
         FCommands = replay::ParseScript(script);
+        replay::TRunnerSettings settings;
+        settings.GameDir = FFolder;
+        settings.WithText = false;
+        // The game's own frame size: a larger screen only makes the host's
+        // picture bigger.
+        settings.ScreenWidth = 640;
+        settings.ScreenHeight = 400;
+        FRunner = std::make_unique<replay::TReplayRunner>(settings, nullptr);
     }
 
     void Play(const uint8_t* data, std::size_t size)
@@ -39,14 +48,10 @@ public:
         }
         const std::string& file = FFiles[data[0] % FFiles.size()];
         Write(file, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-        {
-            replay::TRunnerSettings settings;
-            settings.GameDir = FFolder;
-            settings.WithText = false;
-            replay::TReplayRunner runner(settings, nullptr);
-            runner.Start();
-            runner.Play(FCommands);
-        }
+        // One runner for every input: a game started afresh on the same host
+        // is what a new runner would give, without making the host again.
+        FRunner->Restart();
+        FRunner->Play(FCommands);
         Write(file, FOriginals[file]);
     }
 
@@ -60,6 +65,7 @@ private:
     std::vector<std::string> FFiles;
     std::map<std::string, std::string> FOriginals;
     std::vector<replay::TCommand> FCommands;
+    std::unique_ptr<replay::TReplayRunner> FRunner;
 };
 
 }  // namespace

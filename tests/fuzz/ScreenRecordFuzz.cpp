@@ -9,8 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace ulvaren;
-    const std::string file = fuzz::WriteInput("LEVEL1.SF!", data, size);
-    const TScenarioContents contents = ReadScenarioFile(file);
+    const TScenarioContents contents = ReadScenarioBytes("LEVEL1.SF!", std::span<const uint8_t>(data, size));
     std::vector<uint8_t> again;
     for (const TScreenRecord& screen : contents.Screens) {
         if (screen.Count > MaxEnemys) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The sprite file loader on any bytes: it raises the game's errors or loads a
+// The sprite decoder on any bytes: it raises the game's errors or loads a
 // picture the blitter can draw, and never takes more memory for pixels than
 // the file holds.
 #include "FuzzSupport.h"
@@ -9,11 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace ulvaren;
-    const std::string file = fuzz::WriteInput("s.IMG", data, size);
     TSprite S{7, 7, std::vector<uint8_t>(49, 1)};
     bool loaded = false;
     try {
-        loaded = LoadSpriteFile(file, S);
+        DecodeSprite(std::span<const uint8_t>(data, size), S);
+        loaded = true;
     } catch (const Exception&) {
         loaded = false;
     }

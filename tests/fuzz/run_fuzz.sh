@@ -1,14 +1,25 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Runs every fuzz target (or the ones named) of a build made with
-# -DULVAREN_FUZZ=ON for a bounded time each, from its seed corpus, with limits
-# that make a runaway allocation or a hang a finding. Fails on any finding;
-# the input that led to it is left in the work folder as crash-*, leak-*,
-# oom-*, timeout-* or slow-unit-*.
-# Usage: run_fuzz.sh BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]]
+# -DULVAREN_FUZZ=ON for a bounded time each, starting from its corpus in the
+# tree (tests/fuzz/corpus/TARGET) and the seeds made from the episode, with
+# limits that make a runaway allocation or a hang a finding. Fails on any
+# finding; the input that led to it is left in the work folder as crash-*,
+# leak-*, oom-*, timeout-* or slow-unit-*.
+#
+# With --merge, the inputs of the run that reach code the tree's corpus does
+# not are merged into it (libFuzzer's -merge=1, which keeps it minimal): run
+# long, then commit what was added.
+# Usage: run_fuzz.sh [--merge] BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]]
 set -u
-build=${1:?usage: run_fuzz.sh BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]]}
-seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]]}
+merge=0
+if [ "${1:-}" = "--merge" ]; then
+    merge=1
+    shift
+fi
+usage="usage: run_fuzz.sh [--merge] BUILD_DIR SECONDS_PER_TARGET [WORK_DIR [TARGET...]]"
+build=${1:?$usage}
+seconds=${2:?$usage}
 work=${3:-$build/fuzz-work}
 shift $(($# < 3 ? $# : 3))
 # Absolute: each target runs in its own work folder.
@@ -26,29 +37,39 @@ summary=""
 for target in "${targets[@]}"; do
     binary="$fuzz_bin/fuzz_$target"
     seeds="$fuzz_bin/seeds/$target"
-    if [ ! -x "$binary" ] || [ ! -d "$seeds" ]; then
-        echo "fuzz: $target: no target or seeds in $fuzz_bin" >&2
+    kept="$here/corpus/$target"
+    if [ ! -x "$binary" ] || [ ! -d "$seeds" ] || [ ! -d "$kept" ]; then
+        echo "fuzz: $target: no target, seeds or corpus (looked in $fuzz_bin and $here/corpus)" >&2
         failed=1
         continue
     fi
     corpus="$work/$target/corpus"
     mkdir -p "$corpus"
-    dict=()
-    [ -f "$here/$target.dict" ] && dict=("-dict=$here/$target.dict")
+    options=()
+    [ -f "$here/$target.dict" ] && options+=("-dict=$here/$target.dict")
+    # The pictures of the PNG reader want room for a few compressed rows.
+    [ "$target" = png ] && options+=(-max_len=65536)
     log="$work/$target/log"
-    # The work corpus grows run after run; the seeds are read but never written.
-    (cd "$work/$target" && "$binary" "${dict[@]}" \
+    # The work corpus grows run after run; the kept corpus and the seeds are
+    # read but never written here.
+    (cd "$work/$target" && "$binary" "${options[@]}" \
         -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$work/$target/" \
-        "$corpus" "$seeds") >"$log" 2>&1
+        "$corpus" "$kept" "$seeds") >"$log" 2>&1
     status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
     if [ "$status" -ne 0 ]; then
         failed=1
         echo "fuzz: $target: FINDING (exit status $status), see $log" >&2
         grep -m5 -E 'ERROR|SUMMARY|fuzz:|==[0-9]+==' "$log" >&2
+    elif [ "$merge" -eq 1 ]; then
+        before=$(ls "$kept" | wc -l)
+        (cd "$work/$target" && "$binary" "${options[@]}" -merge=1 "$kept" "$corpus") >"$log.merge" 2>&1 ||
+            { failed=1; echo "fuzz: $target: the merge failed, see $log.merge" >&2; }
+        echo "fuzz: $target: $(( $(ls "$kept" | wc -l) - before )) inputs added to $kept"
     fi
-    summary+=$(printf '%-15s %12s runs  %s\n' "$target" "${runs:-?}" "$([ "$status" -eq 0 ] && echo ok || echo FINDING)")$'\n'
+    summary+=$(printf '%-15s %12s runs %8s a second  %s\n' "$target" "${runs:-?}" \
+        "$(( ${runs:-0} / seconds ))" "$([ "$status" -eq 0 ] && echo ok || echo FINDING)")$'\n'
 done
 printf 'fuzz: %s s a target\n%s' "$seconds" "$summary"
 exit "$failed"

@@ -134,6 +134,11 @@ TEST(Recording, ReplaysToTheRecordedStateAndFrame)
     replay::TReplayRunner runner(Settings(game.Path()), nullptr);
     EXPECT_EQ(ReplayedState(commands, runner), recorded);
     EXPECT_EQ(recorded.find("\"FX\":20,"), std::string::npos) << "the hero has moved: " << recorded;
+    // Started afresh on the same host, the game replays to the same state.
+    runner.Restart();
+    runner.Play(commands);
+    ASSERT_NE(runner.Form(), nullptr);
+    EXPECT_EQ(StateOf(*runner.Form()), recorded);
 }
 
 // However the program ends, what was written is a whole script, and the

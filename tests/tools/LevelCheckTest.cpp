@@ -366,10 +366,16 @@ TEST(LevelCheck, ASpriteFolderThatCannotBeSearchedIsOneError)
 {
     LevelFolder folder;
     fs::permissions(folder.Dir.Path() / "SPRITES.NEW", fs::perms(0644));
-    const std::string out = RunAsAnotherUser([&folder] { return RunLevel({"check", folder.Path()}).Out; });
+    const std::string notRun = RunWithoutRoot([&folder] {
+        const std::string out = RunLevel({"check", folder.Path()}).Out;
+        EXPECT_TRUE(HasLine(out, "error: ", "SPRITES.NEW: cannot be read: Permission denied; the game reports it"))
+            << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    });
     fs::permissions(folder.Dir.Path() / "SPRITES.NEW", fs::perms(0755));
-    EXPECT_TRUE(HasLine(out, "error: ", "SPRITES.NEW: cannot be read: Permission denied; the game reports it")) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the folder that cannot be searched was not tried: " << notRun;
+    }
 }
 
 TEST(LevelCheck, AFolderThatIsNotThereIsAFault)

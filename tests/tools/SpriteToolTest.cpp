@@ -152,6 +152,82 @@ std::string PngPromising(uint32_t w, uint32_t h, std::size_t padding = 0)
            PngChunk("IDAT", std::string("\x78\x9c\x63\0\0\0\x01\0\x01", 9)) + PngChunk("IEND", "");
 }
 
+std::string Be32(uint32_t v)
+{
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+}
+
+// raw as a zlib stream of stored blocks: a picture needs no compressor.
+std::string Stored(const std::string& raw)
+{
+    std::string out("\x78\x01", 2);
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        out += static_cast<char>(at + n == raw.size() ? 1 : 0);
+        out += {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+                static_cast<char>((~n >> 8) & 0xFF)};
+        out += raw.substr(at, n);
+        at += n;
+    } while (at < raw.size());
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<uint8_t>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    return out + Be32(b << 16 | a);
+}
+
+// A w by h 8-bit RGB picture whose pixel (x, y) is (20x, 30y, 7), its rows
+// in order or in the seven passes of Adam7 interlacing.
+std::string RgbPng(int w, int h, bool interlaced)
+{
+    const auto pixel = [](int x, int y) {
+        return std::string{static_cast<char>(x * 20), static_cast<char>(y * 30), 7};
+    };
+    std::string raw;
+    const int x0[] = {0, 4, 0, 2, 0, 1, 0};
+    const int dx[] = {8, 8, 4, 4, 2, 2, 1};
+    const int y0[] = {0, 0, 4, 0, 2, 0, 1};
+    const int dy[] = {8, 8, 8, 4, 4, 2, 2};
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const int firstX = interlaced ? x0[pass] : 0;
+        const int stepX = interlaced ? dx[pass] : 1;
+        for (int y = interlaced ? y0[pass] : 0; y < h && firstX < w; y += interlaced ? dy[pass] : 1) {
+            raw += '\0';  // no filter
+            for (int x = firstX; x < w; x += stepX) {
+                raw += pixel(x, y);
+            }
+        }
+    }
+    const std::string header = Be32(static_cast<uint32_t>(w)) + Be32(static_cast<uint32_t>(h)) +
+                               std::string{8, 2, 0, 0, static_cast<char>(interlaced ? 1 : 0)};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", Stored(raw)) +
+           PngChunk("IEND", "");
+}
+
+// The reader hands out an interlaced picture's passes as they come: each
+// pixel must still land where it belongs.
+TEST(SpriteTool, InterlacedPicturesReadAsPlainOnes)
+{
+    for (const bool interlaced : {false, true}) {
+        const std::string png = RgbPng(9, 7, interlaced);
+        const tools::RgbaImage image =
+            tools::ReadPngBytes({reinterpret_cast<const uint8_t*>(png.data()), png.size()}, "t.png");
+        ASSERT_EQ(image.Width, 9);
+        ASSERT_EQ(image.Height, 7);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const uint8_t* p = image.At(x, y);
+                EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{x * 20, y * 30, 7, 255}))
+                    << "interlaced " << interlaced << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(SpriteTool, BadInputIsReportedWithTheFileNeverCrashing)
 {
     const std::vector<uint8_t> good = SpriteFile(4, 4, std::vector<uint8_t>(16, 7));

@@ -129,8 +129,6 @@ std::string RunWithoutRoot(const std::function<void()>& body)
     body();
     return {};
 }
-
-std::string RunAsAnotherUser(const std::function<std::string()>& work) { return work(); }
 #else
 namespace {
 
@@ -226,48 +224,6 @@ std::string RunWithoutRoot(const std::function<void()>& body)
     return {};
 }
 
-std::string RunAsAnotherUser(const std::function<std::string()>& work)
-{
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        throw std::runtime_error("cannot make a pipe");
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot fork");
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        constexpr uid_t Nobody = 65534;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
-            ::_exit(2);
-        }
-        try {
-            const std::string result = work();
-            std::size_t done = 0;
-            while (done < result.size()) {
-                const ssize_t wrote = ::write(channel[1], result.data() + done, result.size() - done);
-                if (wrote <= 0) {
-                    ::_exit(3);
-                }
-                done += static_cast<std::size_t>(wrote);
-            }
-        } catch (...) {
-            ::_exit(4);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string result;
-    std::array<char, 4096> buffer{};
-    for (ssize_t got = 0; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;) {
-        result.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "child failed";
-}
 #endif
 
 std::vector<uint8_t> SpriteFile(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels)

@@ -72,18 +72,14 @@ private:
 // True when the tests run as root, who reads files of mode 000.
 bool RunsAsRoot();
 
-// Runs body where a file of mode 000 cannot be read. For an ordinary user
-// that is right here; as root, body runs in a child process that has given up
-// root for the user nobody, and whatever fails there fails the calling test.
+// Runs body where mode bits hold: a file of mode 000 cannot be read, a folder
+// of mode 644 cannot be searched. For an ordinary user that is right here; as
+// root, body runs in a child process that has given up root for the user
+// nobody (so the folders it reads must be open to all, as a TempDir's are),
+// and whatever fails there fails the calling test.
 // Returns why the body could not be run at all, or an empty string once it
 // has run; a caller that gets a reason reports it with GTEST_SKIP.
 std::string RunWithoutRoot(const std::function<void()>& body);
-
-// Runs work in a child process, as the user nobody when the tests run as
-// root (whom mode bits do not stop), and hands back what it returned; a
-// child that fails gives "child failed". Folders the work reads must be
-// open to all, as a TempDir's are.
-std::string RunAsAnotherUser(const std::function<std::string()>& work);
 
 struct EnemyEntry {
     uint16_t X;

@@ -69,6 +69,7 @@ TEST(MissingData, GameStartNamesAMissingSpriteFolderOrFirstLevel)
         {"sprite folder not searchable", true, true,
          {"ulvaren: sprite folder SPRITES.NEW in @ cannot be read: Permission denied; no sprite loads"}, true},
     };
+    std::string notRun;
     for (const Case& c : cases) {
         TempDir game;
         game.Write("VORNACK.PIC", SolidSprite(10, 4, 40));
@@ -78,28 +79,26 @@ TEST(MissingData, GameStartNamesAMissingSpriteFolderOrFirstLevel)
         if (c.FirstLevel) {
             game.Write("LEVEL1.SF!", ScreenRecord(FloorTiles(), {}));
         }
-        const auto start = [&game] {
-            GameHarness h(game.Path(), {}, {.WithText = false});
-            CaptureStderr();
-            h.StartGame();
-            return GetCapturedStderr();
-        };
-        std::string err;
-        if (c.Unsearchable) {
-            fs::permissions(game.Path() / "SPRITES.NEW", fs::perms(0644));
-            err = RunAsAnotherUser(start);
-            fs::permissions(game.Path() / "SPRITES.NEW", fs::perms(0755));
-        } else {
-            err = start();
-        }
-        GameHarness h(game.Path(), {}, {.WithText = false});
-        h.StartGame();
         std::string expected;
         for (std::string line : c.Lines) {
             line.replace(line.find('@'), 1, game.Path().string());
             expected += line + "\n";
         }
-        EXPECT_EQ(err, expected) << c.Name;
+        const auto start = [&] {
+            GameHarness h(game.Path(), {}, {.WithText = false});
+            CaptureStderr();
+            h.StartGame();
+            EXPECT_EQ(GetCapturedStderr(), expected) << c.Name;
+        };
+        if (c.Unsearchable) {
+            fs::permissions(game.Path() / "SPRITES.NEW", fs::perms(0644));
+            notRun = RunWithoutRoot(start);
+            fs::permissions(game.Path() / "SPRITES.NEW", fs::perms(0755));
+        } else {
+            start();
+        }
+        GameHarness h(game.Path(), {}, {.WithText = false});
+        h.StartGame();
         // The box keeps its own words.
         if (!c.FirstLevel) {
             ASSERT_EQ(h.Messages().size(), 1U);
@@ -107,6 +106,9 @@ TEST(MissingData, GameStartNamesAMissingSpriteFolderOrFirstLevel)
         } else {
             EXPECT_TRUE(h.Messages().empty()) << c.Name;
         }
+    }
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the folder that cannot be searched was not tried: " << notRun;
     }
 }
 

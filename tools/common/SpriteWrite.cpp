@@ -4,9 +4,14 @@
 
 #include "ToolMain.h"
 
+#include <fstream>
+
 namespace ulvaren::tools {
 
-std::string EncodeSpriteFile(const TSprite& S)
+namespace {
+
+// The four bytes before the pixels, once S is found whole.
+std::string SpriteHeader(const TSprite& S)
 {
     if (S.W == 0 || S.H == 0) {
         throw ToolError("a sprite must be at least 1 by 1 pixel");
@@ -16,25 +21,35 @@ std::string EncodeSpriteFile(const TSprite& S)
     }
     const unsigned rw = S.W - 1u;
     const unsigned rh = S.H - 1u;
-    std::string bytes;
-    bytes.reserve(4 + S.Pixels.size());
-    bytes.push_back(static_cast<char>(rw & 0xFF));
-    bytes.push_back(static_cast<char>(rw >> 8));
-    bytes.push_back(static_cast<char>(rh & 0xFF));
-    bytes.push_back(static_cast<char>(rh >> 8));
+    return {static_cast<char>(rw & 0xFF), static_cast<char>(rw >> 8), static_cast<char>(rh & 0xFF),
+            static_cast<char>(rh >> 8)};
+}
+
+}  // namespace
+
+std::string EncodeSpriteFile(const TSprite& S)
+{
+    std::string bytes = SpriteHeader(S);
     bytes.append(S.Pixels.begin(), S.Pixels.end());
     return bytes;
 }
 
 void WriteSpriteFile(const std::string& fileName, const TSprite& S)
 {
-    std::string bytes;
+    std::string header;
     try {
-        bytes = EncodeSpriteFile(S);
+        header = SpriteHeader(S);
     } catch (const ToolError& e) {
         throw ToolError(fileName + ": " + e.what());
     }
-    WriteFileBytes(fileName, bytes);
+    // The pixels go out as they are: a large sprite is not copied first.
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    out.write(reinterpret_cast<const char*>(S.Pixels.data()), static_cast<std::streamsize>(S.Pixels.size()));
+    out.close();
+    if (!out) {
+        throw ToolError(fileName + ": cannot be written");
+    }
 }
 
 }  // namespace ulvaren::tools

@@ -27,15 +27,35 @@ TReplayRunner::TReplayRunner(TRunnerSettings settings, std::ostream* trace)
     host.ScreenHeight = FSettings.ScreenHeight;
     host.Text = FText.get();
     FHost = std::make_unique<HeadlessHost>(host);
+    MakeApplication();
+    // Enough for a line with a tile map and five enemies, so that a trace
+    // does not grow its buffers line after line.
+    FLine.reserve(4096);
+    FState.reserve(4096);
+}
+
+void TReplayRunner::MakeApplication()
+{
     FApp = std::make_unique<TApplication>(*FHost);
     FApp->OnException = [this](const std::string& text) {
         FErrors.push_back(text);
         FErrorBoxes.push_back(FHost->Messages().size());
     };
-    // Enough for a line with a tile map and five enemies, so that a trace
-    // does not grow its buffers line after line.
-    FLine.reserve(4096);
-    FState.reserve(4096);
+}
+
+void TReplayRunner::Restart()
+{
+    FApp->DestroyMainForm();
+    FForm = nullptr;
+    // The old application holds the sound watch among its hooks: it goes first.
+    MakeApplication();
+    FSoundWatch.reset();
+    FHost->Messages().clear();
+    FErrors.clear();
+    FErrorBoxes.clear();
+    FEvents = 0;
+    FStarted = false;
+    Start();
 }
 
 TReplayRunner::~TReplayRunner()

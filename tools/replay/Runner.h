@@ -48,6 +48,10 @@ public:
     // Makes the start folder current, creates and shows the form as the
     // program entry does, and traces that.
     void Start();
+    // Ends the game where it stands and starts it afresh, as a new run of the
+    // program would, on the same headless host: for a driver that plays many
+    // short games in a row without making the host again.
+    void Restart();
     // Plays the commands in order; those after the application's end are
     // ignored, and the first of them is returned (null when all were played).
     // Raises EImageFileError when a picture cannot be written.
@@ -66,6 +70,7 @@ public:
     TForm1* Form() { return FForm; }
 
 private:
+    void MakeApplication();
     void Event(std::string_view name, int line, bool skipped);
     void WriteTrace(std::string_view name, int line, bool skipped, bool ended);
     void CollectBoxes();

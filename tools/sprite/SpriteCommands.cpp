@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace ulvaren::tools {
@@ -81,7 +83,7 @@ int FromPng(std::vector<std::string> args, std::ostream& out)
     const bool nearest = TakeFlag(args, "--nearest");
     RejectUnknownOptions(args);
     ExpectArgs(args, 2, 2);
-    const TSprite S = SpriteOfImage(ReadPng(args[0]), nearest, args[0]);
+    const TSprite S = SpriteOfPng(args[0], nearest);
     WriteSpriteFile(args[1], S);
     out << args[1] << ": " << S.W << "x" << S.H << " sprite written\n";
     return ExitOk;
@@ -154,7 +156,7 @@ int ToSheet(std::vector<std::string> args, std::ostream& out)
         sprites.push_back(NamedSprite{name, TSprite{}});
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
-        sprites[i].Sprite = SpriteOfImage(ReadPng(args[i]), nearest, args[i]);
+        sprites[i].Sprite = SpriteOfPng(args[i], nearest);
     }
     out << WriteSheet(sprites, given);
     return ExitOk;
@@ -248,28 +250,40 @@ private:
     std::size_t FPixels = 0;
 };
 
-TSprite SpriteOfImage(const RgbaImage& image, bool nearest, const std::string& fileName)
+TSprite SpriteOfPng(const std::string& fileName, bool nearest)
 {
+    const std::vector<uint8_t> bytes = ReadPngFile(fileName);
     TSprite S;
-    S.W = static_cast<uint16_t>(image.Width);
-    S.H = static_cast<uint16_t>(image.Height);
-    S.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
     TOffPalette off;
-    for (int y = 0; y < image.Height; ++y) {
-        for (int x = 0; x < image.Width; ++x) {
-            const uint8_t* p = image.At(x, y);
+    PngSink sink;
+    sink.Start = [&S, &fileName](int width, int height) {
+        // The sprite file counts its pixels in a signed 32-bit size.
+        if (static_cast<int64_t>(width) * height > std::numeric_limits<int32_t>::max()) {
+            throw ToolError(fileName + ": picture size " + std::to_string(width) + "x" + std::to_string(height) +
+                            " is more pixels than a sprite holds");
+        }
+        S.W = static_cast<uint16_t>(width);
+        S.H = static_cast<uint16_t>(height);
+        S.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    };
+    sink.Pixels = [&](const PngPixelRun& run) {
+        uint8_t* const row = S.Pixels.data() + static_cast<std::size_t>(run.Y) * S.W;
+        for (int i = 0; i < run.Count; ++i) {
+            const uint8_t* p = run.Rgba + static_cast<std::size_t>(i) * 4;
+            const int x = run.FirstX + i * run.StepX;
             uint8_t index = 0;
             if (p[3] >= 128) {
                 const std::optional<uint8_t> exact = ExactPaletteIndex(p[0], p[1], p[2]);
                 if (!exact && !nearest) {
-                    off.Add(p, x, y);
+                    off.Add(p, x, run.Y);
                     continue;
                 }
                 index = exact ? *exact : NearestPaletteIndex(p[0], p[1], p[2]);
             }
-            S.Pixels[static_cast<std::size_t>(y) * image.Width + static_cast<std::size_t>(x)] = index;
+            row[x] = index;
         }
-    }
+    };
+    ReadPngRows(bytes, fileName, sink);
     off.ThrowIfAny(fileName);
     return S;
 }

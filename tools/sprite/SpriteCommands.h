@@ -19,9 +19,10 @@ int RunSpriteTool(const std::vector<std::string>& args, std::ostream& out, std::
 // is missing or damaged.
 TSprite LoadSpriteOrFail(const std::string& fileName);
 
-// The palette picture of image: alpha below 128 is index 0; every other
-// pixel's colour must be a palette colour (nearest: the nearest one). A
-// colour outside the palette raises ToolError naming the file and the pixel.
-TSprite SpriteOfImage(const RgbaImage& image, bool nearest, const std::string& fileName);
+// The palette picture of the PNG file, read row by row into one byte a
+// pixel: alpha below 128 is index 0; every other pixel's colour must be a
+// palette colour (nearest: the nearest one). A colour outside the palette
+// raises ToolError naming the file and the pixel.
+TSprite SpriteOfPng(const std::string& fileName, bool nearest);
 
 }  // namespace ulvaren::tools
