@@ -18,6 +18,7 @@ endif()
 
 add_subdirectory(src)
 add_subdirectory(tools/replay)
+add_subdirectory(tools/bench)
 
 # The game folder beside the programs, as the desktop build lays it out.
 file(GLOB_RECURSE EPISODE_SOURCES CONFIGURE_DEPENDS ${ULVAREN_EPISODE}/*)
