@@ -2,9 +2,9 @@
 # The Windows packages, both made on Linux: a portable zip of the game folder
 # (cpack -G ZIP) and an installer (cpack -G NSIS, with makensis) that adds a
 # Start menu entry and an uninstaller and shows the licence first. Either
-# holds the game, its episode beside it, the replay runner, the README and
-# the licences.
-install(TARGETS ulvaren ulvaren-replay RUNTIME DESTINATION .)
+# holds the game, its episode beside it, the replay runner, the data tools,
+# the README and the licences.
+install(TARGETS ulvaren ulvaren-replay ulvaren-level ulvaren-sprite RUNTIME DESTINATION .)
 install(DIRECTORY ${ULVAREN_EPISODE}/ DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)

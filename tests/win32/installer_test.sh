@@ -55,7 +55,8 @@ snapshot >"$work/before.txt"
 "$wine" "$installer" /S || fail "the silent install failed with status $?"
 settle
 folder=$(unix_path 'C:\Program Files\Ulvaren')
-for file in ulvaren.exe ulvaren-replay.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW LICENSE.txt README.md Uninstall.exe; do
+for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW \
+    LICENSE.txt README.md Uninstall.exe; do
     [ -e "$folder/$file" ] || fail "the install leaves out $file: $(ls "$folder" 2>&1)"
 done
 link=$(find "$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')" -path '*/Ulvaren/Ulvaren.lnk')

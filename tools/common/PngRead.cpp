@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 // PNG reading through libpng's simplified interface, which converts every
-// colour type and depth to 8-bit RGBA for us.
+// colour type and depth to 8-bit RGBA for us; on Windows, through the
+// system's own codecs, which do the same.
 #include "PngRead.h"
 
 #include "ToolMain.h"
 
+#ifdef ULVAREN_SYSTEM_PNG
+#include "SystemPng.h"
+#else
 #include <png.h>
+#endif
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +24,7 @@ namespace ulvaren::tools {
 namespace {
 
 // Guards against pictures whose pixel buffer alone would not fit in memory.
-constexpr png_uint_32 MaxSide = 65535;
+constexpr uint32_t MaxSide = 65535;
 
 // Deflate expands a byte to at most 1032: a picture whose rows take more
 // than that for each byte of its file cannot be in the file, whatever its
@@ -53,14 +59,51 @@ uint64_t DeclaredRowBytes(const std::string& fileName)
     return height * (1 + (width * channels * depth + 7) / 8);
 }
 
+#ifndef ULVAREN_SYSTEM_PNG
 // Frees libpng's state on every way out.
 struct ImageGuard {
     png_image& Image;
     ~ImageGuard() { png_image_free(&Image); }
 };
 
+#endif
+
+// A picture whose header promises more than its file can hold is refused
+// before it is decoded.
+void CheckInflation(const std::string& fileName, uint32_t width, uint32_t height)
+{
+    std::error_code ec;
+    const uint64_t fileSize = std::filesystem::file_size(fileName, ec);
+    if (!ec && DeclaredRowBytes(fileName) > MaxInflation * fileSize) {
+        throw ToolError(fileName + ": picture size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is more than its " + std::to_string(fileSize) + " bytes can hold");
+    }
+}
+
 }  // namespace
 
+#ifdef ULVAREN_SYSTEM_PNG
+RgbaImage ReadPng(const std::string& fileName)
+{
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(fileName, std::ios::binary);
+    constexpr std::array<unsigned char, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (in.read(reinterpret_cast<char*>(head.data()), head.size()) &&
+        std::equal(Signature.begin(), Signature.end(), head.begin())) {
+        const auto word = [&head](std::size_t at) {
+            return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3];
+        };
+        CheckInflation(fileName, word(16), word(20));
+    }
+    TSystemPng png;
+    try {
+        png = ReadSystemPng(fileName, static_cast<int>(MaxSide), int64_t{MaxSide} * MaxSide);
+    } catch (const ESystemPngError& error) {
+        throw ToolError(fileName + ": " + error.what());
+    }
+    return RgbaImage{png.Width, png.Height, std::move(png.Rgba)};
+}
+#else
 RgbaImage ReadPng(const std::string& fileName)
 {
     std::error_code ec;
@@ -77,12 +120,7 @@ RgbaImage ReadPng(const std::string& fileName)
         throw ToolError(fileName + ": picture size " + std::to_string(image.width) + "x" +
                         std::to_string(image.height) + " is outside 1 to 65535");
     }
-    const uint64_t fileSize = std::filesystem::file_size(fileName, ec);
-    if (!ec && DeclaredRowBytes(fileName) > MaxInflation * fileSize) {
-        throw ToolError(fileName + ": picture size " + std::to_string(image.width) + "x" +
-                        std::to_string(image.height) + " is more than its " + std::to_string(fileSize) +
-                        " bytes can hold");
-    }
+    CheckInflation(fileName, image.width, image.height);
     image.format = PNG_FORMAT_RGBA;
     RgbaImage result;
     result.Width = static_cast<int>(image.width);
@@ -99,5 +137,6 @@ RgbaImage ReadPng(const std::string& fileName)
     }
     return result;
 }
+#endif
 
 }  // namespace ulvaren::tools

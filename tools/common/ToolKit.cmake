@@ -8,5 +8,12 @@ if(NOT TARGET ulvaren_toolkit)
     ${CMAKE_CURRENT_LIST_DIR}/SpriteWrite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpriteProbe.cpp)
   target_include_directories(ulvaren_toolkit PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(ulvaren_toolkit PUBLIC ulvaren_game ulvaren_imagefile PRIVATE PNG::PNG)
+  target_link_libraries(ulvaren_toolkit PUBLIC ulvaren_game ulvaren_imagefile)
+  if(WIN32)
+    # The system's codecs read PNG there (src/image/SystemPng.h).
+    target_compile_definitions(ulvaren_toolkit PRIVATE ULVAREN_SYSTEM_PNG)
+    target_include_directories(ulvaren_toolkit PRIVATE ${PROJECT_SOURCE_DIR}/src/image)
+  else()
+    target_link_libraries(ulvaren_toolkit PRIVATE PNG::PNG)
+  endif()
 endif()
