@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Windows build, cross-built on Linux with MinGW-w64 (cmake/mingw-w64.cmake):
-# the game on the Win32 backend, the replay runner, their tests and the
-# packages. The episode and the captured title texts come from a desktop
-# build, as for the browser; windows/build-windows.sh makes both and runs this.
+# the game on the Win32 backend, the replay runner, the data tools, their
+# tests and the packages. The episode and the captured title texts come from
+# a desktop build, as for the browser; windows/build-windows.sh makes both and
+# runs this.
 enable_language(RC)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # Nothing to ship beside the programs but the system's own DLLs.
@@ -18,6 +19,9 @@ endif()
 
 add_subdirectory(src)
 add_subdirectory(tools/replay)
+add_subdirectory(tools/bench)
+add_subdirectory(tools/level)
+add_subdirectory(tools/sprite)
 
 # The game folder beside the programs, as the desktop build lays it out.
 file(GLOB_RECURSE EPISODE_SOURCES CONFIGURE_DEPENDS ${ULVAREN_EPISODE}/*)
@@ -44,6 +48,13 @@ if(BUILD_TESTING)
       -DSCRIPT=${PROJECT_SOURCE_DIR}/data/solution.rep
       -DTRACE=${CMAKE_BINARY_DIR}/solution.trace
       -P ${PROJECT_SOURCE_DIR}/data/CheckSolution.cmake)
+  # The data tools under Wine against the desktop build's.
+  find_program(COMPARE_EXECUTABLE compare)
+  if(ULVAREN_NATIVE_BUILD AND CMAKE_CROSSCOMPILING_EMULATOR AND COMPARE_EXECUTABLE)
+    add_test(NAME win32_tools
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/tools_test.sh ${CMAKE_BINARY_DIR}/bin ${ULVAREN_NATIVE_BUILD}/bin)
+    set_tests_properties(win32_tools PROPERTIES TIMEOUT 300 ENVIRONMENT "WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
+  endif()
   # The window under Wine on a virtual X server, with the desktop build's
   # replay runner drawing the title to compare with.
   find_program(XVFB_EXECUTABLE Xvfb)

@@ -16,33 +16,24 @@ foreach(lib gtest gtest_main gmock gmock_main)
 endforeach()
 
 # Cases that need what this build or Windows does not have, left out by name:
-# named pipes and device files in the file system; PNG files read back (no
-# libpng: PNG is only written); a POSIX shell to run the runner through; and
-# paths compared as the system spells them, where the game reports the name
-# it opened with forward slashes; and text beyond the title's letters, which
-# are all the captured text holds. Also left out: mode bits that make a
-# folder unsearchable, symbolic links, the recording header's commands (words
-# for a POSIX shell, with POSIX paths), and the home-folder rule for
+# named pipes and device files in the file system; a POSIX shell to run the
+# runner through; and paths compared as the system spells them, where the
+# game reports the name it opened with forward slashes; and text beyond the
+# title's letters, which are all the captured text holds. Also left out: mode
+# bits that make a folder unsearchable, symbolic links, a recording header
+# with POSIX paths (Windows has its own cases), and the home-folder rule for
 # screenshots (Windows takes its known Pictures folder instead).
 set(ULVAREN_WINDOWS_SKIPPED_TESTS
   MissingData.GameStartNamesAMissingSpriteFolderOrFirstLevel
   GameFolderTest.TheInstalledGameFolderIsTakenWhereItExists
   Recording.IsAWholeScriptAtEveryMoment
   Screenshot.FolderFromTheEnvironment
-  GameSession.RecordingNamesTheGameFolderAbsolute
   ReplayCommandLine.BadOptionsGiveStatusTwoAndOneLine
   StuffList.DamagedFileIsReportedAndEveryOtherSlotLoads
   ScreenProgression.LevelFileThatCannotBeReadEndsTheGame
   ScenarioFile.MissingOrNoFileRaisesTheOpenError
   LoadSprite.OnlyRegularFilesAreRead
   StuffList.CapacityOfTheNameArrays
-  Screenshot.SavesTheFrameBufferAndTheGameGoesOn
-  ReplayPictures.DumpsHoldTheFrameBufferTheDigestNames
-  ReplayPictures.ShotsShowTheWindowAndTheFullScreenWithItsBars
-  ImageFile.WrittenPicturesReadBackTheSame
-  ImageFile.StoredPngReadsBackThroughLibpng
-  ImageFile.BitmapsAreWrittenAsRedGreenBlue
-  ImageFile.DamagedFilesAreRefusedNamingTheFile
   ReplayExecutable.PlaysAFileAndRefusesABadLine
   ReplayExecutable.AMissingFontIsNamedOnce
   Overlay.DimsThePictureAndWritesItsText)

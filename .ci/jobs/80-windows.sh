@@ -3,7 +3,8 @@
 # The Windows build: cross-built with MinGW-w64 and tested under Wine. Its
 # unit, replay and window tests run through ctest (the window on Xvfb); the
 # Windows replay runner's trace of the episode's solution must equal the
-# desktop's byte for byte; and the packages are made.
+# desktop's byte for byte; the packages are made, the installer installs,
+# starts and uninstalls cleanly, and the tick is measured.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
@@ -44,13 +45,24 @@ same_trace death build-win/death.rep
 grep -q '"msgs":\["Game Over"\]' build-win/death.windows.trace
 echo "windows: traces took $((SECONDS - step)) s"
 
-# The portable zip holds the game, its folder and the runner. (The installer
-# is made, but Debian's NSIS makes 32-bit installers, which wine64 alone
-# does not run.)
+# The portable zip holds the game, its folder and the runner.
 zip=$(ls build-win/ulvaren-*-windows-x64.zip)
 listing=$(unzip -l "$zip")
-for file in ulvaren.exe ulvaren-replay.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW/ LICENSE.txt README.md; do
+for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW/ LICENSE.txt \
+  README.md; do
   grep -qF "/$file" <<<"$listing" || { echo "windows: the zip leaves out $file" >&2; exit 1; }
 done
 ls -l build-win/ulvaren-*-windows-x64.*
+
+# The installer in a fresh prefix: installed silently, the game started from
+# the Start menu, uninstalled, and only the player's screenshot left.
+step=$SECONDS
+tests/win32/installer_test.sh build-win/ulvaren-*-windows-x64.exe build-win/installer-shots
+echo "windows: installer test took $((SECONDS - step)) s"
+
+# The tick of the Windows window, measured (the figures are printed, not
+# judged: a shared machine's load shows in them; a made-up tick fails).
+step=$SECONDS
+tests/win32/pacing_run.sh build-win/bin/ulvaren-pacing.exe --ticks 300
+echo "windows: tick measure took $((SECONDS - step)) s"
 echo "windows: job took $((SECONDS - start)) s"

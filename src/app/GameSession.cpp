@@ -52,12 +52,14 @@ std::filesystem::path ReadableFolder(const std::string& given)
     return normal.has_filename() ? normal : normal.parent_path();
 }
 
-std::string WithoutTrailingSeparator(std::string folder)
+// The folder without its closing separator, whichever the system's, unless
+// it is a root ("/", "C:\"), which needs it.
+std::string WithoutTrailingSeparator(std::filesystem::path folder)
 {
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
+    while (!folder.has_filename() && folder.has_relative_path()) {
+        folder = folder.parent_path();
     }
-    return folder;
+    return folder.string();
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ void TGameSession::Attach(TApplication& application, TForm1& form, IAudio* audio
         const std::string exeFolder = ExtractFilePath(application.ExeName());
         const std::filesystem::path folder =
             exeFolder.empty() ? std::filesystem::current_path() : std::filesystem::absolute(exeFolder);
-        FRecorder->Begin({FOptions.Level.value_or(1), WithoutTrailingSeparator(folder.lexically_normal().string()),
+        FRecorder->Begin({FOptions.Level.value_or(1), WithoutTrailingSeparator(folder.lexically_normal()),
                           FGameFolder.has_value()});
         application.AddEventHook(*FRecorder);
     }

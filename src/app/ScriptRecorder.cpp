@@ -33,6 +33,25 @@ namespace {
 constexpr std::size_t CountWidth = 10;
 static_assert(replay::MaxCount < 10'000'000'000);
 
+#ifdef _WIN32
+// A word that cmd.exe and PowerShell both pass on as it stands, or the word
+// in double quotes, which both take; backslashes before the closing quote
+// are doubled, or the program's own reading of its command line would take
+// the last of them as escaping the quote. (Windows names hold no double
+// quote.)
+std::string ShellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view("\\/._-:").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return word;
+    }
+    const std::size_t last = word.find_last_not_of('\\');
+    const std::size_t trailing = last == std::string::npos ? word.size() : word.size() - last - 1;
+    return "\"" + word + std::string(trailing, '\\') + "\"";
+}
+#else
 // A word the shell takes as it stands, or the word in single quotes.
 std::string ShellWord(const std::string& word)
 {
@@ -48,6 +67,7 @@ std::string ShellWord(const std::string& word)
     }
     return quoted + "'";
 }
+#endif
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Binary PPM by hand, PNG through libpng's simplified interface, which keeps
-// libpng's long jumps inside the library, or written by hand without it.
+// libpng's long jumps inside the library, or written by hand without it (and
+// then read with the system's codecs on Windows).
 #include "ImageFile.h"
 
 #include "platform/Bitmap.h"
@@ -10,12 +11,16 @@
 #else
 #include <png.h>
 #endif
+#ifdef ULVAREN_SYSTEM_PNG
+#include "SystemPng.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace ulvaren {
@@ -183,7 +188,33 @@ TRgbImage ReadPpm(const std::string& fileName, std::FILE* file)
     return image;
 }
 
-#ifdef ULVAREN_NO_PNG
+#if defined(ULVAREN_SYSTEM_PNG)
+// Windows reads PNG with its own codecs.
+TRgbImage ReadPng(const std::string& fileName)
+{
+    TSystemPng png;
+    try {
+        png = ReadSystemPng(fileName, std::numeric_limits<int>::max(), MaxPixels);
+    } catch (const ESystemPngError& error) {
+        Fail(fileName, std::string("cannot be read: ") + error.what());
+    }
+    TRgbImage image;
+    image.Width = png.Width;
+    image.Height = png.Height;
+    const auto count = static_cast<std::size_t>(int64_t{png.Width} * png.Height);
+    image.Pixels.resize(count * 3);
+    if (png.HasAlpha) {
+        image.Alpha.resize(count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(&image.Pixels[3 * i], &png.Rgba[4 * i], 3);
+        if (png.HasAlpha) {
+            image.Alpha[i] = png.Rgba[4 * i + 3];
+        }
+    }
+    return image;
+}
+#elif defined(ULVAREN_NO_PNG)
 [[noreturn]] TRgbImage ReadPng(const std::string& fileName)
 {
     Fail(fileName, "PNG is not available in this build; use .ppm");

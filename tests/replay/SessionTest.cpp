@@ -518,6 +518,20 @@ TEST(Recording, HeaderNamesTheCommandsAsRecorded)
         const char* Watch;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        // For cmd.exe and PowerShell alike: double quotes where a name needs
+        // them, with a folder's closing backslash doubled inside them.
+        {{1, "C:\\Program Files\\Ulvaren", false}, "bug.rep",
+         "# Replay it with: ulvaren-replay --game-dir \"C:\\Program Files\\Ulvaren\" bug.rep\n",
+         "# Watch it with:  ulvaren --play bug.rep\n"},
+        {{4, "D:\\Games\\Ulvaren", true}, "runs\\l4.rep",
+         "# Replay it with: ulvaren-replay --game-dir D:\\Games\\Ulvaren --level 4 runs\\l4.rep\n",
+         "# Watch it with:  ulvaren --game-dir D:\\Games\\Ulvaren --level 4 --play runs\\l4.rep\n"},
+        {{1, "E:\\", true}, "it's & a,b.rep", "--game-dir E:\\ \"it's & a,b.rep\"\n",
+         "ulvaren --game-dir E:\\ --play \"it's & a,b.rep\"\n"},
+        {{1, "E:\\my games\\", true}, "a\nb.rep", "--game-dir \"E:\\my games\\\\\" \"a\\x0Ab.rep\"\n",
+         "ulvaren --game-dir \"E:\\my games\\\\\" --play \"a\\x0Ab.rep\"\n"},
+#else
         {{1, "/usr/share/games/ulvaren", false}, "bug.rep",
          "# Replay it with: ulvaren-replay --game-dir /usr/share/games/ulvaren bug.rep\n",
          "# Watch it with:  ulvaren --play bug.rep\n"},
@@ -526,6 +540,7 @@ TEST(Recording, HeaderNamesTheCommandsAsRecorded)
          "# Watch it with:  ulvaren --game-dir '/home/me/my level' --level 4 --play runs/l4.rep\n"},
         {{1, "/tmp/it's", true}, "a\nb.rep", "--game-dir '/tmp/it'\\''s' 'a\\x0Ab.rep'\n",
          "ulvaren --game-dir '/tmp/it'\\''s' --play 'a\\x0Ab.rep'\n"},
+#endif
     };
     for (const Case& c : cases) {
         const std::string header = RecordingHeader(c.File, c.Origin);

@@ -6,14 +6,22 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 
+#ifdef __GLIBC__
+// The C library's allocator under its own names, so that malloc itself can be
+// replaced too.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
 void __libc_free(void* block);
 }
+#define ULVAREN_C_ALLOCATOR_COUNTED
+#endif
+// Elsewhere (Windows' C run-time) malloc stays the library's: only operator
+// new is counted, and the C libraries' own calls read as none.
 
 namespace {
 
@@ -30,12 +38,22 @@ std::atomic<uint64_t> cBytes{0};
 
 namespace {
 
-void CountC(std::size_t size)
+void* RawMalloc(std::size_t size)
 {
-    if (counting.load(std::memory_order_relaxed)) {
-        cCalls.fetch_add(1, std::memory_order_relaxed);
-        cBytes.fetch_add(size, std::memory_order_relaxed);
-    }
+#ifdef ULVAREN_C_ALLOCATOR_COUNTED
+    return __libc_malloc(size);
+#else
+    return std::malloc(size);
+#endif
+}
+
+void RawFree(void* block)
+{
+#ifdef ULVAREN_C_ALLOCATOR_COUNTED
+    __libc_free(block);
+#else
+    std::free(block);
+#endif
 }
 
 void* NewBlock(std::size_t size)
@@ -43,11 +61,24 @@ void* NewBlock(std::size_t size)
     if (counting.load(std::memory_order_relaxed)) {
         cxxCalls.fetch_add(1, std::memory_order_relaxed);
     }
-    void* block = __libc_malloc(size == 0 ? 1 : size);
+    void* block = RawMalloc(size == 0 ? 1 : size);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
     return block;
+}
+
+}  // namespace
+
+#ifdef ULVAREN_C_ALLOCATOR_COUNTED
+namespace {
+
+void CountC(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed)) {
+        cCalls.fetch_add(1, std::memory_order_relaxed);
+        cBytes.fetch_add(size, std::memory_order_relaxed);
+    }
 }
 
 }  // namespace
@@ -78,6 +109,7 @@ void free(void* block)
 }
 
 }  // extern "C"
+#endif  // ULVAREN_C_ALLOCATOR_COUNTED
 
 void* operator new(std::size_t size)
 {
@@ -91,22 +123,22 @@ void* operator new[](std::size_t size)
 
 void operator delete(void* block) noexcept
 {
-    __libc_free(block);
+    RawFree(block);
 }
 
 void operator delete[](void* block) noexcept
 {
-    __libc_free(block);
+    RawFree(block);
 }
 
 void operator delete(void* block, std::size_t) noexcept
 {
-    __libc_free(block);
+    RawFree(block);
 }
 
 void operator delete[](void* block, std::size_t) noexcept
 {
-    __libc_free(block);
+    RawFree(block);
 }
 
 #endif  // ULVAREN_ALLOCATOR_TAKEN

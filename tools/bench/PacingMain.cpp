@@ -18,14 +18,15 @@
 // frame and the tick's spread.
 //
 //   ulvaren-pacing --game [--title-seconds S] [--play-seconds S] [--script FILE] [--fullscreen]
+#include "BenchWindow.h"
 #include "GamePacing.h"
 #include "MallocCounter.h"
 
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
-#include "platform/sdl/SdlHost.h"
 
 #include <algorithm>
 #include <chrono>
@@ -253,12 +254,12 @@ int Run(int argc, char** argv)
     }
     Results results;
     try {
-        const std::unique_ptr<SdlHost> host = SdlHost::Create();
-        TApplication application(*host);
+        const BenchWindow window = OpenBenchWindow();
+        TApplication application(*window.Host);
         application.CreateForm<PacingForm>().Start(options, results);
-        results.PresentPath = host->PresentPathName();
+        results.PresentPath = window.PresentPath;
         application.Run();
-    } catch (const ESdlError& error) {
+    } catch (const Exception& error) {
         std::fprintf(stderr, "ulvaren-pacing: %s\n", error.what());
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/WindowIcon.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ public:
     ITextRenderer* Text() override;
     [[nodiscard]] std::string ExeName() const override;
     [[nodiscard]] TWindowSettings WindowSettings() const override;
+
+    // The window's icon in its title bar and the task bar, the icon at its
+    // own size and twice that; an empty icon leaves the window's as it is.
+    void SetIcon(const TWindowIcon& icon);
 
 private:
     std::unique_ptr<Impl> FImpl;

@@ -29,6 +29,11 @@ struct MemoryDcDeleter {
 };
 using MemoryDcPtr = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
 
+struct IconDeleter {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using IconPtr = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
 struct WindowDeleter {
     void operator()(HWND window) const { DestroyWindow(window); }
 };
@@ -93,6 +98,8 @@ struct Win32Host::Impl {
 
     HINSTANCE Instance = nullptr;
     std::unique_ptr<ITextRenderer> Text;
+    IconPtr SmallIcon;  // outlive the window that shows them
+    IconPtr BigIcon;
     WindowPtr Window;
     BackBuffer Buffer;
     Win32Pads Pads;

@@ -21,6 +21,11 @@ constexpr uint16_t VkF4 = vk::F1 + 3;
 // empty slots are looked at otherwise.
 constexpr DWORD PadPollMs = 8;
 constexpr DWORD PadLookMs = 1000;
+// While the player drags the window, the system runs a loop of its own until
+// the button is let go; this timer's messages reach the window from that
+// loop, and each runs the ticks that are due, so the game goes on meanwhile.
+constexpr UINT_PTR MoveTimerId = 1;
+constexpr UINT MoveTimerMs = 5;
 
 // Alt as the message itself tells it: the system's record of the key can
 // still hold an Alt whose release went to another window.
@@ -133,6 +138,17 @@ LRESULT Win32Host::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;  // the paint covers every pixel
+    case WM_ENTERSIZEMOVE:
+        SetTimer(window, MoveTimerId, MoveTimerMs, nullptr);
+        return 0;
+    case WM_EXITSIZEMOVE:
+        KillTimer(window, MoveTimerId);
+        return 0;
+    case WM_TIMER:
+        if (wParam == MoveTimerId && Form != nullptr && !InMessageBox) {
+            RunDueTicks();
+        }
+        return 0;
     case WM_PAINT:
         if (InMessageBox || Paused || Form == nullptr) {
             PaintKept();

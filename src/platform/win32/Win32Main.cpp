@@ -6,6 +6,7 @@
 #include "GameMain.h"
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
+#include "app/WindowIcon.h"
 #include "platform/win32/Win32Host.h"
 
 #include <windows.h>
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
         const TGameOptions& options = command.Options;
         const std::unique_ptr<Win32Host> host =
             Win32Host::Create(TWindowSettings{options.Scale.value_or(2), options.IntegerScale, options.Fullscreen});
+        // The icon is the program's own; the levels may be another folder's.
+        host->SetIcon(LoadWindowIcon(
+            (std::filesystem::path(host->ExeName()).parent_path() / "SPRITES.NEW" / "ulvaren-icon.IMG").string()));
         TApplication Application(*host);
         Application.Initialize();
         Application.MainFormOnTaskBar = true;

@@ -1,0 +1,102 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The installer under Wine, used as a player uses it: a silent install, the
+# game started from its Start menu entry (its title comes up, F12 saves a
+# screenshot), a silent uninstall, and then nothing left of the game but the
+# screenshot: no file, no folder, no shortcut, no registry entry.
+# The test makes a Wine prefix of its own, a fresh Windows with a home folder
+# of its own (Wine's pictures folder is the home folder), and removes both.
+# Usage: installer_test.sh INSTALLER [SHOTS_DIR]
+# SHOTS_DIR, when given, keeps a picture of the installed game's window.
+set -u
+installer=$(realpath "${1:?usage: installer_test.sh INSTALLER [SHOTS_DIR]}")
+shots=${2:-}
+wine=${WINE:-wine}
+
+# shellcheck source=../window/xvfb_session.sh
+source "$(dirname "$0")/../window/xvfb_session.sh"
+# Without Mono and Gecko, which nothing here needs and which would be
+# fetched, and without Wine's copies of Start menu entries in the Linux
+# desktop's menu, which are Wine's and which no uninstaller removes.
+export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
+prefix=$WINEPREFIX
+mkdir -p "$HOME"
+# The prefix's programs end with the test.
+trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+start_xvfb 1024 768
+[ -z "$shots" ] || mkdir -p "$shots"
+wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
+
+unix_path() {
+    "$wine" winepath -u "$1" 2>/dev/null
+}
+# Every file and folder in the prefix's drive and the home folder, and every
+# registry key, without the temporary folders, which the system empties
+# itself (the uninstaller's copy of itself waits there to be removed at the
+# next start).
+snapshot() {
+    {
+        (cd "$prefix/drive_c" && find . -path '*/Temp' -prune -o -path './windows/temp' -prune -o -print)
+        (cd "$HOME" && find . | sed 's|^\.|~|')
+        grep -h '^\[' "$prefix/system.reg" "$prefix/user.reg" | cut -d']' -f1
+    } | sort
+}
+# Waits for every program of the prefix to end and the registry to be saved.
+settle() {
+    wineserver -w
+}
+
+settle
+snapshot >"$work/before.txt"
+
+# The installer without a question; it installs for all users, as the
+# administrator Wine's user is.
+"$wine" "$installer" /S || fail "the silent install failed with status $?"
+settle
+folder=$(unix_path 'C:\Program Files\Ulvaren')
+for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW \
+    LICENSE.txt README.md Uninstall.exe; do
+    [ -e "$folder/$file" ] || fail "the install leaves out $file: $(ls "$folder" 2>&1)"
+done
+link=$(find "$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')" -path '*/Ulvaren/Ulvaren.lnk')
+[ -n "$link" ] || fail "no Start menu entry"
+grep -q '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Ulvaren' "$prefix/system.reg" ||
+    fail "no entry in the system's list of installed programs"
+
+# The game from its Start menu entry: the window with the settled title, then
+# F12, then Alt+F4.
+"$wine" start /wait /unix "$link" >"$game_log" 2>&1 &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1)
+[ -n "$window" ] || fail "the installed game showed no window"
+retry 20 0.1 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
+sleep 2.5
+import -window "$window" -depth 8 "$work/title.png" 2>/dev/null || fail "cannot take a picture of the window"
+# The title's name in red, the rest dark: the title is up.
+[ "$(convert "$work/title.png" -format '%[fx:maxima.r>0.5]' info:)" = 1 ] || fail "the window shows no title"
+[ -z "$shots" ] || cp "$work/title.png" "$shots/installed-title.png"
+xdotool key F12
+pictures=$(unix_path "C:\\users\\$(id -un)\\Pictures\\Ulvaren")
+made() {
+    made=$(find -L "$pictures" -name 'ulvaren-*.png' 2>/dev/null | head -n1)
+    [ -n "$made" ]
+}
+retry 50 0.1 made || fail "F12 saved no screenshot in $pictures"
+xdotool key alt+F4
+expect_clean_exit "Alt+F4 in the installed game" 20
+# The program file is free once the last of the prefix's programs has gone.
+timeout 60 wineserver -w || fail "the prefix's programs did not end"
+
+# The uninstaller as the list of installed programs names it, silent.
+"$wine" "$folder/Uninstall.exe" /S || fail "the silent uninstall failed with status $?"
+settle
+[ ! -e "$folder" ] || fail "the game's folder is still there: $(ls -R "$folder")"
+snapshot >"$work/after.txt"
+left=$(comm -13 "$work/before.txt" "$work/after.txt")
+# Only the screenshot, and the folder that holds it, may be new.
+made_here="~/$(realpath --relative-to="$HOME" "$made")"
+unexpected=$(grep -v -x -F -e "$made_here" -e "$(dirname "$made_here")" <<<"$left")
+[ -z "$unexpected" ] || fail "left behind after uninstalling: $unexpected"
+[ -f "$made" ] || fail "uninstalling took the player's screenshot"
+echo "installer test passed: installed, played, uninstalled; left: $made_here"
