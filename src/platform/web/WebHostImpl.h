@@ -8,7 +8,7 @@
 #include "platform/web/WebHost.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPresenter.h"
-#include "platform/sdl/TickPacer.h"
+#include "platform/FormTicks.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -91,7 +91,7 @@ struct WebHost::Impl {
     std::size_t KeyFirst = 0;
     std::size_t KeyCount = 0;
 
-    std::vector<TickPacer> Pacers;
+    FormTicks Ticks;
     PageCanvas Canvas;
     WebPresenter Presenter{Canvas};
 
@@ -133,7 +133,7 @@ struct WebHost::Impl {
             return;
         }
         // The game goes on with a fresh beat, not with the ticks of the pause.
-        Pacers.clear();
+        Ticks.Restart();
         Paused = paused;
         page::Paused(paused);
         ShowCaption();
@@ -163,7 +163,6 @@ struct WebHost::Impl {
     void HandleKeys(const TApplication& application, TForm& form);
     void Deliver(QueuedKey event, TForm& form);
     bool TakePauseKey(uint16_t key, bool down, bool repeat);
-    void SyncPacers(const TForm& form, int64_t nowUs);
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitMs(const TForm& form);
 

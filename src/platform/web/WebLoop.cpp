@@ -167,33 +167,12 @@ void WebHost::Impl::HandleKeys(const TApplication& application, TForm& form)
     }
 }
 
-void WebHost::Impl::SyncPacers(const TForm& form, int64_t nowUs)
-{
-    const std::vector<TTimer*>& timers = form.Timers();
-    if (Pacers.size() != timers.size()) {
-        Pacers.resize(timers.size());
-    }
-    for (std::size_t i = 0; i < timers.size(); ++i) {
-        Pacers[i].Follow(timers[i]->Enabled(), timers[i]->Interval(), timers[i]->Generation(), nowUs);
-    }
-}
-
 void WebHost::Impl::RunDueTicks(TApplication& application, TForm& form)
 {
     if (Paused) {
         return;
     }
-    SyncPacers(form, NowMicros());
-    for (std::size_t i = 0; i < Pacers.size() && !Ended(application); ++i) {
-        const int64_t nowUs = NowMicros();
-        if (!Pacers[i].IsDue(nowUs)) {
-            continue;
-        }
-        Pacers[i].Fired(nowUs);
-        form.DoTimer(*form.Timers()[i]);
-        // The handler may have stopped, restarted or retimed any timer.
-        SyncPacers(form, NowMicros());
-    }
+    Ticks.RunDue(form, NowMicros, [&] { return Ended(application); }, [] {});
 }
 
 int WebHost::Impl::WaitMs(const TForm& form)
@@ -202,13 +181,7 @@ int WebHost::Impl::WaitMs(const TForm& form)
         return IdleWaitMs;
     }
     const int64_t nowUs = NowMicros();
-    SyncPacers(form, nowUs);
-    int64_t earliest = -1;
-    for (const TickPacer& pacer : Pacers) {
-        if (pacer.Running() && (earliest < 0 || pacer.DueUs() < earliest)) {
-            earliest = pacer.DueUs();
-        }
-    }
+    const int64_t earliest = Ticks.NextDueUs(form, nowUs);
     if (earliest < 0) {
         return IdleWaitMs;
     }
