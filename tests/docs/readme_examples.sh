@@ -63,11 +63,15 @@ for made in level-making/example/hero01.IMG level-making/example/hero01M.IMG \
             level-making/game/SPRITES.NEW/hero01.IMG 'level-making/game/LEVEL1.SF!' \
             'level-making/game/LEVEL2.SF!' level-making/level1.png level-making/level1-start.png \
             level-making/example.png level-making/tiles1.png level-making/ulvaren.gpl \
-            level-making/palette.png level-making/hero01.sheet level-making/back/hero01.IMG \
+            level-making/palette.png level-making/hero01.sheet level-making/myhero.sheet \
             level-making/old.jsonl level-making/changes.txt \
             recording/trace.jsonl recording/after-shot.png; do
   [ -s "$work/$made" ] || { echo "FAIL: the examples did not make $made"; exit 1; }
 done
+# A frame taken to a paint program and back unchanged leaves its sheet as
+# it was, character for character.
+cmp "$work/level-making/myhero.sheet" "$source_dir/data/sprites/hero.sheet" ||
+  { echo "FAIL: the tutorial's way back from a paint program changed hero.sheet"; exit 1; }
 # The tutorial's change must be one the comparison sees in the play itself.
 grep -q '^the play itself first differs at line 5, tick 15 ' "$work/level-making/changes.txt" ||
   { echo "FAIL: the tutorial's comparison did not find the change:"; cat "$work/level-making/changes.txt"; exit 1; }

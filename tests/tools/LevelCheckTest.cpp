@@ -240,6 +240,70 @@ TEST(LevelCheck, AnExitIsWalledOffOnlyWhenNoJumpGetsPast)
     }
 }
 
+// Rows written as in a level source, '#' for tile 1: eight of ten cells.
+std::vector<uint8_t> Rows(const std::vector<std::string>& rows)
+{
+    std::vector<uint8_t> tiles;
+    for (const std::string& row : rows) {
+        for (const char c : row) {
+            tiles.push_back(c == '#' ? 1 : 0);
+        }
+    }
+    return tiles;
+}
+
+// How exactly the player must time the jumps a screen asks for: of every way
+// to the exit the one whose tightest jump is widest counts, told as a note,
+// and as a warning when fewer than 4 take-off positions (a pixel a tick) land.
+TEST(LevelCheck, TakeOffWindowOfTheEasiestWayToTheExit)
+{
+    const std::string empty(10, '.');
+    const auto screen = [&empty](const std::string& row5, const std::string& row6, const std::string& row7) {
+        return Rows({empty, empty, empty, empty, empty, row5, row6, row7});
+    };
+    const std::string floor(10, '#');
+    const std::string tightest = "the tightest jump on the way to the exit, Up pressed walking right at x ";
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Tiles;
+        std::string Line;  // the whole line; empty: no jump is needed, nothing is said
+    };
+    const Case cases[] = {
+        {"open floor", screen(empty, empty, floor), ""},
+        {"a step of one tile", screen(empty, ".....#####", floor),
+         "note: LEVEL1.SF!: screen 1: take-off window 33 ticks (990 ms): " + tightest +
+             "107 to 139 (y 143) carries him onto the floor at y 119 (x 139 to 280)"},
+        {"a pit one tile wide", screen(empty, empty, "####.#####"),
+         "note: LEVEL1.SF!: screen 1: take-off window 5 ticks (150 ms): " + tightest +
+             "104 to 108 (y 144) carries him onto the floor at y 143 (x 139 to 280)"},
+        {"a pit one tile wide before a step up", screen(empty, ".....#####", "####.#####"),
+         "warning: LEVEL1.SF!: screen 1: take-off window 2 ticks (60 ms), below 4 ticks (120 ms): " + tightest +
+             "107 to 108 (y 144) carries him onto the floor at y 119 (x 139 to 280)"},
+        {"the same with a block to climb first", screen("...#......", ".....#####", "####.#####"),
+         "note: LEVEL1.SF!: screen 1: take-off window 7 ticks (210 ms): " + tightest +
+             "102 to 108 (y 95) carries him onto the floor at y 119 (x 139 to 280)"},
+        {"a pit at the exit", screen(empty, empty, "#########."),
+         "note: LEVEL1.SF!: screen 1: take-off window 21 ticks (630 ms): " + tightest +
+             "243 to 263 (y 144) carries him past the exit at x 280"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelFolder folder;
+        folder.Level(1, Bytes(ScreenRecord(c.Tiles, {})));
+        const ToolRun r = RunLevel({"check", folder.Path()});
+        if (c.Line.empty()) {
+            EXPECT_EQ(r.Out.find("take-off"), std::string::npos) << r.Out;
+        } else {
+            EXPECT_NE(("\n" + r.Out).find("\n" + c.Line + "\n"), std::string::npos) << r.Out;
+        }
+        // A note is no fault: the summary counts the warning alone.
+        const bool warned = c.Line.rfind("warning: ", 0) == 0;
+        EXPECT_NE(r.Out.find(warned ? ": 0 errors, 1 warning\n" : ": 0 errors, 0 warnings\n"), std::string::npos)
+            << r.Out;
+        EXPECT_EQ(r.Status, 0);
+    }
+}
+
 // The jump a level maker builds for, as level-making.md gives it: measured
 // with the game's own walk and jump, so a change to either shows here.
 TEST(LevelCheck, JumpReachAsDocumented)

@@ -25,6 +25,13 @@ std::array<uint8_t, 4> Rgba(const tools::RgbaImage& image, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+using PaletteColourRgb = std::array<uint8_t, 3>;
+PaletteColourRgb Rgb(uint8_t index)
+{
+    const tools::PaletteColour c = tools::PaletteColourOf(index);
+    return {c.R, c.G, c.B};
+}
+
 std::array<uint8_t, 4> Opaque(uint8_t index)
 {
     const tools::PaletteColour c = tools::PaletteColourOf(index);
@@ -117,7 +124,6 @@ TEST(SpriteToSheet, PicturesComeBackAsTheSameSprites)
         "palette . 0\npalette k 16\npalette r 40\npalette y 44\n"
         "sprite hero.IMG\n.kk.\nkrrk\n.yy.\nend\n"
         "sprite tile.IMG\nrrr\nkyk\nend\n";
-    const fs::path sheetFile = dir.Write("art.sheet", sheet);
     std::vector<std::string> args{"to-sheet"};
     for (const tools::NamedSprite& named : tools::ParseSpriteSheet(sheet, "art.sheet")) {
         const fs::path sprite = dir.Write(named.Name, SpriteFile(named.Sprite.W, named.Sprite.H, named.Sprite.Pixels));
@@ -126,24 +132,68 @@ TEST(SpriteToSheet, PicturesComeBackAsTheSameSprites)
         args.push_back(png.string());
     }
     const std::vector<tools::NamedSprite> original = tools::ParseSpriteSheet(sheet, "art.sheet");
-    for (const bool reusePalette : {false, true}) {
-        std::vector<std::string> run = args;
-        if (reusePalette) {
-            run.insert(run.end(), {"--palette", sheetFile.string()});
-        }
-        const ToolRun r = RunSprite(run);
+    const ToolRun r = RunSprite(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::vector<tools::NamedSprite> back = tools::ParseSpriteSheet(r.Out, "back.sheet");
+    ASSERT_EQ(back.size(), original.size()) << r.Out;
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].Name, original[i].Name);
+        EXPECT_EQ(back[i].Sprite.W, original[i].Sprite.W);
+        EXPECT_EQ(back[i].Sprite.Pixels, original[i].Sprite.Pixels) << r.Out;
+    }
+}
+
+// With --palette the text goes back into that sheet: each pixel keeps the
+// sheet's character where it still means the pixel's colour, which brings
+// back the very index where two share a colour; only what the sheet lacks
+// gets palette lines, and the text builds appended to the sheet.
+TEST(SpriteToSheet, PicturesGoBackIntoTheirSheet)
+{
+    const std::string legend = "palette . 0\npalette k 16\npalette o 255\npalette h 114\npalette B 114\n"
+                               "palette r 40\n";
+    const std::string art = legend + "sprite a.IMG\nhB.\nkor\nend\nmirror m.IMG a.IMG\n";
+    struct Case {
+        const char* Name;
+        const char* Picture;  // the picture's file name
+        int W;
+        std::vector<uint8_t> Pixels;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"unchanged: every character as the sheet has it, 255 and 16 too", "a.png", 3,
+         {114, 114, 0, 16, 255, 40}, "sprite a.IMG\nhB.\nkor\nend\n"},
+        {"a mirror: its source's characters, flipped", "m.png", 3, {0, 114, 114, 40, 255, 16},
+         "sprite m.IMG\n.Bh\nrok\nend\n"},
+        {"painted pixels take the first character for their colour", "a.png", 3, {40, 114, 114, 114, 16, 16},
+         "sprite a.IMG\nrBh\nhok\nend\n"},
+        {"a colour the sheet lacks: a line of its own, and no other", "a.png", 3, {114, 114, 0, 16, 255, 44},
+         "palette # 44\n\nsprite a.IMG\nhB.\nko#\nend\n"},
+        {"another size: written afresh", "a.png", 2, {114, 114, 255, 0}, "sprite a.IMG\nhh\nk.\nend\n"},
+        {"a new sprite: the sheet's first characters", "new.png", 3, {114, 114, 0, 16, 255, 40},
+         "sprite new.IMG\nhh.\nkkr\nend\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const fs::path sheet = dir.Write("art.sheet", art);
+        const auto h = static_cast<uint16_t>(c.Pixels.size() / static_cast<std::size_t>(c.W));
+        const fs::path sprite = dir.Write("picture.IMG", SpriteFile(static_cast<uint16_t>(c.W), h, c.Pixels));
+        const fs::path png = dir.Path() / c.Picture;
+        ASSERT_EQ(RunSprite({"to-png", sprite.string(), png.string()}).Status, 0);
+        const ToolRun r = RunSprite({"to-sheet", png.string(), "--palette", sheet.string()});
         ASSERT_EQ(r.Status, 0) << r.Err;
-        const std::vector<tools::NamedSprite> back = tools::ParseSpriteSheet(r.Out, "back.sheet");
-        ASSERT_EQ(back.size(), original.size()) << r.Out;
-        for (std::size_t i = 0; i < back.size(); ++i) {
-            EXPECT_EQ(back[i].Name, original[i].Name);
-            EXPECT_EQ(back[i].Sprite.W, original[i].Sprite.W);
-            EXPECT_EQ(back[i].Sprite.Pixels, original[i].Sprite.Pixels) << r.Out;
+        EXPECT_EQ(r.Out, c.Out);
+        // Appended to the sheet's legend it builds, into the very pixels
+        // wherever the sheet had a character for them.
+        const std::vector<tools::NamedSprite> built = tools::ParseSpriteSheet(legend + r.Out, "back.sheet");
+        ASSERT_EQ(built.size(), 1U);
+        std::vector<PaletteColourRgb> want;
+        std::vector<PaletteColourRgb> got;
+        for (std::size_t i = 0; i < c.Pixels.size(); ++i) {
+            want.push_back(Rgb(c.Pixels[i]));
+            got.push_back(Rgb(built[0].Sprite.Pixels[i]));
         }
-        if (reusePalette) {
-            // The sheet's own characters: the rows read as they were written.
-            EXPECT_NE(r.Out.find("sprite hero.IMG\n.kk.\nkrrk\n.yy.\nend\n"), std::string::npos) << r.Out;
-        }
+        EXPECT_EQ(got, want);
     }
 }
 

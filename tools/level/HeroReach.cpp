@@ -7,6 +7,7 @@
 #include <bit>
 #include <deque>
 #include <exception>
+#include <unordered_map>
 #include <set>
 #include <tuple>
 
@@ -27,15 +28,28 @@ constexpr std::size_t MaxStates = 400000;
 // nowhere new.
 constexpr int32_t LeftmostX = -40;
 
-struct Keys {
-    bool Left;
-    bool Right;
-    bool Up;
+// For the map of every state a screen holds, which is looked up six
+// times a state.
+struct StateHash {
+    std::size_t operator()(const HeroState& s) const
+    {
+        uint64_t h = std::bit_cast<uint64_t>(s.VelY);
+        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(s.X);
+        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(s.Y);
+        h = h * 0x9E3779B97F4A7C15ULL ^ (s.Jump ? 1U : 0U);
+        return static_cast<std::size_t>(h ^ h >> 29);
+    }
 };
-constexpr std::array<Keys, 6> KeyChoices{{
-    {false, true, false}, {false, true, true}, {false, false, true},
-    {true, false, false}, {true, false, true}, {false, false, false},
-}};
+struct StateEqual {
+    bool operator()(const HeroState& a, const HeroState& b) const
+    {
+        return a.X == b.X && a.Y == b.Y && a.Jump == b.Jump &&
+               std::bit_cast<uint64_t>(a.VelY) == std::bit_cast<uint64_t>(b.VelY);
+    }
+};
+
+using Keys = HeroKeys;
+constexpr const std::array<Keys, 6>& KeyChoices = HeroKeyChoices;
 
 void Put(TForm1Probe& p, const HeroState& s)
 {
@@ -123,6 +137,55 @@ ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& til
     }
     result.Arrivals.assign(arrivals.begin(), arrivals.end());
     return result;
+}
+
+ScreenGraph MapScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts)
+{
+    TForm1Probe& p = game.P();
+    game.SetField(tiles);
+    p.FScenario().reset();
+    p.FHeroSpeed() = 1;
+    ScreenGraph graph;
+    std::unordered_map<HeroState, int32_t, StateHash, StateEqual> index;
+    index.reserve(1U << 16U);
+    const auto add = [&](const HeroState& s) {
+        const auto [at, added] = index.emplace(s, static_cast<int32_t>(graph.States.size()));
+        if (added) {
+            graph.States.push_back(s);
+        }
+        return at->second;
+    };
+    for (const HeroState& s : starts) {
+        add(s);
+    }
+    graph.StartCount = graph.States.size();
+    // States are appended as they are found, so the list is the queue.
+    for (std::size_t at = 0; at < graph.States.size(); ++at) {
+        if (graph.States.size() >= MaxStates) {
+            graph.Explored = false;
+            return graph;
+        }
+        const HeroState from = graph.States[at];
+        for (const Keys& keys : KeyChoices) {
+            Put(p, from);
+            int32_t next = ScreenGraph::Nowhere;
+            try {
+                Step(p, keys);
+                const HeroState to{p.FX(), p.FY(), p.FHeroJump(), p.FVelY()};
+                if (p.FHeroDead()) {
+                    next = ScreenGraph::Nowhere;
+                } else if (keys.Right && to.X == 20 && from.X > 270) {
+                    next = ScreenGraph::Exit;
+                } else if (to.X >= LeftmostX) {
+                    next = add(to);
+                }
+            } catch (const std::exception&) {
+                next = ScreenGraph::Nowhere;
+            }
+            graph.Next.push_back(next);
+        }
+    }
+    return graph;
 }
 
 JumpMeasure MeasureJump(HeadlessGame& game, bool walking)

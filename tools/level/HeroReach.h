@@ -32,6 +32,37 @@ struct ReachResult {
 ReachResult ExploreScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
                           const std::vector<HeroState>& starts);
 
+// The arrow keys held for one tick.
+struct HeroKeys {
+    bool Left;
+    bool Right;
+    bool Up;
+};
+// Every choice that leads somewhere different: both arrows at once only
+// walk back and forth in the same tick.
+inline constexpr std::array<HeroKeys, 6> HeroKeyChoices{{
+    {false, true, false}, {false, true, true}, {false, false, true},
+    {true, false, false}, {true, false, true}, {false, false, false},
+}};
+
+// Every state the hero can reach on a screen and where each key choice takes
+// him from it, for questions about how he gets to the exit, not only whether.
+struct ScreenGraph {
+    static constexpr int32_t Exit = -1;     // he walks or jumps past x 280
+    static constexpr int32_t Nowhere = -2;  // he dies, or leaves at the left
+    bool Explored = true;                   // false: the search gave up
+    std::vector<HeroState> States;          // the starts first
+    std::size_t StartCount = 0;             // the starts, each once
+    // HeroKeyChoices.size() entries a state: the index of the state each
+    // choice leads to, or Exit or Nowhere.
+    std::vector<int32_t> Next;
+    int32_t NextOf(std::size_t state, std::size_t choice) const
+    {
+        return Next[state * HeroKeyChoices.size() + choice];
+    }
+};
+ScreenGraph MapScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts);
+
 // One jump from (20, 144) on an open floor, run with the game's own code:
 // Up pressed for one tick, and Right held throughout when walking.
 struct JumpMeasure {

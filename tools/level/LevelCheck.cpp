@@ -7,6 +7,7 @@
 
 #include "HeadlessGame.h"
 #include "HeroReach.h"
+#include "TakeOff.h"
 #include "SpriteProbe.h"
 #include "ToolMain.h"
 #include "graphics/SpriteFile.h"
@@ -31,6 +32,10 @@ constexpr int HeroStartY = 144;
 // An enemy this close to where the hero appears may reach him before the
 // player has had a chance to act.
 constexpr int StartClearance = 40;
+// Fewer ticks than this to press Up in asks more of a player than a game
+// for everyone should.
+constexpr int FairTakeOff = 4;
+constexpr int TickMs = 30;
 
 enum class SpriteState { Empty, Loaded, Missing, Damaged };
 
@@ -71,6 +76,7 @@ public:
 private:
     void Error(const std::string& text) { FFindings.push_back({Severity::Error, text}); }
     void Warning(const std::string& text) { FFindings.push_back({Severity::Warning, text}); }
+    void Note(const std::string& text) { FFindings.push_back({Severity::Note, text}); }
 
     void FindSpriteFolder()
     {
@@ -405,7 +411,44 @@ private:
         if (!reach.Explored || reach.Arrivals.empty()) {
             return {HeroState{HeroStartX, HeroStartY}};
         }
+        CheckTakeOff(screen, where, arrivals);
         return reach.Arrivals;
+    }
+
+    // The tightest jump of the most forgiving way to the exit, told for every
+    // screen that needs a jump and warned of when a player must press Up
+    // within fewer than FairTakeOff ticks.
+    void CheckTakeOff(const TScreenRecord& screen, const std::string& where, const std::vector<HeroState>& arrivals)
+    {
+        const TakeOffVerdict verdict = TightestTakeOff(FGame, screen.Tiles, arrivals);
+        if (!verdict.JumpNeeded) {
+            return;
+        }
+        const TakeOff& t = verdict.Tightest;
+        const std::string window = "take-off window " + Ticks(t.Ticks);
+        const std::string jump = ": the tightest jump on the way to the exit, " + DescribeJump(t);
+        if (t.Ticks < FairTakeOff) {
+            Warning(where + window + ", below " + Ticks(FairTakeOff) + jump);
+        } else {
+            Note(where + window + jump);
+        }
+    }
+
+    static std::string Ticks(int ticks)
+    {
+        return std::to_string(ticks) + (ticks == 1 ? " tick (" : " ticks (") + std::to_string(ticks * TickMs) + " ms)";
+    }
+
+    static std::string DescribeJump(const TakeOff& t)
+    {
+        const std::string how = t.Keys.Right ? "walking right" : t.Keys.Left ? "walking left" : "standing";
+        const std::string at = t.FromX == t.ToX ? std::to_string(t.FromX)
+                                                : std::to_string(t.FromX) + " to " + std::to_string(t.ToX);
+        const std::string onto =
+            t.ToExit ? "past the exit at x 280"
+                     : "onto the floor at y " + std::to_string(t.TargetY) + " (x " + std::to_string(t.TargetFromX) +
+                           " to " + std::to_string(t.TargetToX) + ")";
+        return "Up pressed " + how + " at x " + at + " (y " + std::to_string(t.Y) + ") carries him " + onto;
     }
 
     void CheckTiles(const TScreenRecord& screen, const std::string& where, int level, int tileCount)
@@ -487,7 +530,15 @@ std::vector<Finding> CheckGameFolder(const std::string& gameDir)
 
 std::string FormatFinding(const Finding& finding)
 {
-    return (finding.Level == Severity::Error ? "error: " : "warning: ") + finding.Text;
+    switch (finding.Level) {
+    case Severity::Error:
+        return "error: " + finding.Text;
+    case Severity::Warning:
+        return "warning: " + finding.Text;
+    case Severity::Note:
+        break;
+    }
+    return "note: " + finding.Text;
 }
 
 }  // namespace ulvaren::tools

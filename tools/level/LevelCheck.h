@@ -8,7 +8,8 @@
 
 namespace ulvaren::tools {
 
-enum class Severity { Error, Warning };
+// A note tells what a level maker may want to know and is no fault.
+enum class Severity { Error, Warning, Note };
 
 struct Finding {
     Severity Level;
@@ -19,7 +20,7 @@ struct Finding {
 // that cannot be read at all raises ToolError.
 std::vector<Finding> CheckGameFolder(const std::string& gameDir);
 
-// "error: TEXT" or "warning: TEXT".
+// "error: TEXT", "warning: TEXT" or "note: TEXT".
 std::string FormatFinding(const Finding& finding);
 
 }  // namespace ulvaren::tools

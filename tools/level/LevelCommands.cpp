@@ -68,11 +68,12 @@ int Check(const std::vector<std::string>& args, std::ostream& out)
     ExpectArgs(args, 1, 1);
     const std::vector<Finding> findings = CheckGameFolder(args[0]);
     int errors = 0;
+    int warnings = 0;
     for (const Finding& f : findings) {
         out << FormatFinding(f) << '\n';
         errors += f.Level == Severity::Error ? 1 : 0;
+        warnings += f.Level == Severity::Warning ? 1 : 0;
     }
-    const auto warnings = static_cast<int>(findings.size()) - errors;
     out << args[0] << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
         << (warnings == 1 ? " warning\n" : " warnings\n");
     return errors > 0 ? ExitFault : ExitOk;

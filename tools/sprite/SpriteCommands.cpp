@@ -141,8 +141,8 @@ int ToSheet(std::vector<std::string> args, std::ostream& out)
     if (args.empty()) {
         throw UsageError("to-sheet wants at least one PNG");
     }
-    const SheetPalette given =
-        paletteSheet.empty() ? SheetPalette{} : PaletteOfSheet(ReadFileBytes(paletteSheet), paletteSheet);
+    const GivenSheet given =
+        paletteSheet.empty() ? GivenSheet{} : ReadGivenSheet(ReadFileBytes(paletteSheet), paletteSheet);
     std::vector<NamedSprite> sprites;
     for (const std::string& png : args) {
         const std::string name = std::filesystem::path(png).stem().string() + ".IMG";
