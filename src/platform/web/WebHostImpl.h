@@ -22,6 +22,7 @@
 namespace ulvaren {
 
 constexpr int IdleWaitMs = 50;     // no timer runs: how often to look for events
+constexpr int IdleTicksWaitMs = 1000;  // the ticks change nothing: the longest wait for an event
 constexpr int MessagePollMs = 20;  // how often a waiting message box looks for OK
 constexpr int ScriptedTicksPerWait = 16;  // scripted ticks run between two hand-overs to the browser
 constexpr uint16_t VkPause = 19;
@@ -114,6 +115,7 @@ struct WebHost::Impl {
         }
         Keys[(KeyFirst + KeyCount) % Keys.size()] = key;
         ++KeyCount;
+        page::Wake();
     }
 
     void DropKeys() { KeyCount = 0; }
@@ -165,6 +167,7 @@ struct WebHost::Impl {
     bool TakePauseKey(uint16_t key, bool down, bool repeat);
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitMs(const TForm& form);
+    [[nodiscard]] bool TicksIdle(const TForm& form) const;
 
     static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* user);
 };

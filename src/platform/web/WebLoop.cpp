@@ -83,7 +83,13 @@ void WebHost::Impl::Run(TApplication& application, TForm& form)
             }
             continue;
         }
-        emscripten_sleep(static_cast<unsigned>(WaitMs(form)));
+        if (TicksIdle(form)) {
+            // Ticks that would change nothing are let pass: the page sleeps
+            // until a key or a call from the page comes.
+            page::WaitForEvent(IdleTicksWaitMs);
+        } else {
+            emscripten_sleep(static_cast<unsigned>(WaitMs(form)));
+        }
     }
     Shown = false;
     SetPaused(false);
@@ -173,6 +179,11 @@ void WebHost::Impl::RunDueTicks(TApplication& application, TForm& form)
         return;
     }
     Ticks.RunDue(form, NowMicros, [&] { return Ended(application); }, [] {});
+}
+
+bool WebHost::Impl::TicksIdle(const TForm& form) const
+{
+    return !Paused && KeyCount == 0 && !ReleasePending && form.TicksIdle && form.TicksIdle();
 }
 
 int WebHost::Impl::WaitMs(const TForm& form)
