@@ -18,7 +18,7 @@ step=$SECONDS
 NATIVE_BUILD=build WEB_BUILD=build-web ULVAREN_WERROR=ON web/build-site.sh
 echo "web: site built in $((SECONDS - step)) s"
 du -b build-web/site/index.html build-web/site/page.js build-web/site/ulvaren.js build-web/site/ulvaren.wasm \
-  build-web/site/ulvaren.data
+  build-web/site/ulvaren.data build-web/site/editor.js build-web/site/ulvaren-editor.wasm
 
 # The same script through the desktop's runner and Node's must give the same
 # trace, byte for byte: the game's rules, its extended-precision sums (jump,
@@ -61,6 +61,11 @@ step=$SECONDS
 SITE=$PWD/build-web/site REPLAY=$PWD/build/bin/ulvaren-replay GAME_DIR=$PWD/build/bin \
   node --test web/tests/browser.test.mjs web/tests/page.test.mjs
 echo "web: browser tests took $((SECONDS - step)) s"
+
+step=$SECONDS
+SITE=$PWD/build-web/site GAME_DIR=$PWD/build/bin LEVEL_TOOL=$PWD/build/bin/ulvaren-level \
+  node --test web/tests/editor.test.mjs
+echo "web: level editor tests took $((SECONDS - step)) s"
 
 # What the page costs: printed, not judged, as the machine is shared.
 step=$SECONDS

@@ -36,8 +36,19 @@ std::vector<TScreenRecord> LoadLevel(HeadlessGame& game, int level, std::vector<
     return std::move(contents.Screens);
 }
 
-// Draws the screen into the form's background bitmap and returns it.
-const TBitmap& DrawScreen(HeadlessGame& game, const TScreenRecord& screen, bool withHero)
+void Paste(TRgbImage& target, const TRgbImage& source, int left, int top)
+{
+    for (int y = 0; y < source.Height; ++y) {
+        const auto from = source.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * source.Width * 3;
+        const auto to = target.Pixels.begin() +
+                        (static_cast<std::ptrdiff_t>(top + y) * target.Width + left) * 3;
+        std::copy(from, from + static_cast<std::ptrdiff_t>(source.Width) * 3, to);
+    }
+}
+
+}  // namespace
+
+const TBitmap& DrawLevelScreen(HeadlessGame& game, const TScreenRecord& screen, bool withHero)
 {
     TForm1Probe& p = game.P();
     game.SetField(screen.Tiles);
@@ -55,18 +66,6 @@ const TBitmap& DrawScreen(HeadlessGame& game, const TScreenRecord& screen, bool 
     }
     return back;
 }
-
-void Paste(TRgbImage& target, const TRgbImage& source, int left, int top)
-{
-    for (int y = 0; y < source.Height; ++y) {
-        const auto from = source.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * source.Width * 3;
-        const auto to = target.Pixels.begin() +
-                        (static_cast<std::ptrdiff_t>(top + y) * target.Width + left) * 3;
-        std::copy(from, from + static_cast<std::ptrdiff_t>(source.Width) * 3, to);
-    }
-}
-
-}  // namespace
 
 TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, std::vector<std::string>& warnings)
 {
@@ -89,7 +88,7 @@ TRgbImage RenderLevelSheet(const std::string& gameDir, int level, int columns, s
     }
     sheet.Pixels.assign(static_cast<std::size_t>(sheet.Width) * static_cast<std::size_t>(sheet.Height) * 3, GapGrey);
     for (int i = 0; i < count; ++i) {
-        const TBitmap& back = DrawScreen(game, screens[static_cast<std::size_t>(i)], i == 0);
+        const TBitmap& back = DrawLevelScreen(game, screens[static_cast<std::size_t>(i)], i == 0);
         Paste(sheet, RgbImageOf(back), (i % cols) * (GW + SheetGap), (i / cols) * (GH + SheetGap));
     }
     return sheet;
@@ -104,7 +103,7 @@ TRgbImage RenderLevelScreen(const std::string& gameDir, int level, int screen, i
         throw ToolError(LevelFileName(level, ".SF!") + ": has " + std::to_string(screens.size()) +
                         " screens, no screen " + std::to_string(screen));
     }
-    const TRgbImage picture = RgbImageOf(DrawScreen(game, screens[static_cast<std::size_t>(screen - 1)], screen == 1));
+    const TRgbImage picture = RgbImageOf(DrawLevelScreen(game, screens[static_cast<std::size_t>(screen - 1)], screen == 1));
     TRgbImage result;
     result.Width = picture.Width * scale;
     result.Height = picture.Height * scale;

@@ -4,7 +4,9 @@
 // the first screen.
 #pragma once
 
+#include "HeadlessGame.h"
 #include "ImageFile.h"
+#include "world/ScenarioFile.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@ namespace ulvaren::tools {
 
 constexpr int SheetGap = 2;           // pixels between screens on a map sheet
 constexpr int DefaultMaxColumns = 6;  // screens in a row unless asked otherwise
+
+// Draws screen into the game's background bitmap, with the banks the game
+// holds, and returns it: tiles, each enemy at its start in its first frame,
+// and with withHero the hero at his start.
+const TBitmap& DrawLevelScreen(HeadlessGame& game, const TScreenRecord& screen, bool withHero);
 
 // Every screen of the level in a grid of `columns` (0: all in one row up to
 // DefaultMaxColumns), SheetGap pixels apart. Faults that do not stop the

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// The level editor in Debian's Chromium: a level drawn with the mouse, its
+// warnings as they come and go, a play-test of it, the saved files against
+// the level tool's build, every bundled level saved unchanged, and undo.
+//   node --test editor.test.mjs   with SITE (the built site folder), GAME_DIR
+//   (the desktop's game folder) and LEVEL_TOOL (the desktop's ulvaren-level).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { chromiumArgs, serve } from './serve.mjs';
+
+const site = resolve(process.env.SITE ?? '../../build-web/site');
+const gameDir = resolve(process.env.GAME_DIR ?? '../../build/bin');
+const levelTool = resolve(process.env.LEVEL_TOOL ?? join(gameDir, 'ulvaren-level'));
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+let server;
+let browser;
+let context;
+let page;
+let work;
+
+before(async () => {
+  server = serve(site);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+  context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, acceptDownloads: true });
+  page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.goto(`http://127.0.0.1:${server.address().port}/editor.html`);
+  await page.waitForFunction(() => window.ulvarenEditor && window.ulvarenEditor.ready(), null, { timeout: 60000 });
+  work = mkdtempSync(join(tmpdir(), 'ulvaren-editor-'));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+const editor = (call, ...args) => page.evaluate(([c, a]) => window.ulvarenEditor[c](...a), [call, args]);
+
+// The page point at the middle of a cell of the screen.
+async function cell(col, row) {
+  const box = await page.locator('#view').boundingBox();
+  return { x: box.x + ((col * 31 + 15) * box.width) / 320, y: box.y + ((row * 24 + 12) * box.height) / 200 };
+}
+async function point(x, y) {
+  const box = await page.locator('#view').boundingBox();
+  return { x: box.x + (x * box.width) / 320, y: box.y + (y * box.height) / 200 };
+}
+async function drag(from, to, button = 'left') {
+  const a = await cell(...from);
+  const b = await cell(...to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down({ button });
+  await page.mouse.move((a.x + b.x) / 2, (a.y + b.y) / 2, { steps: 4 });
+  await page.mouse.move(b.x, b.y, { steps: 4 });
+  await page.mouse.up({ button });
+}
+const tool = (name) => page.click(`#tools [data-tool=${name}]`);
+const tile = (label) => page.click(`#tiles button:has-text("${label}")`);
+
+// Stored entries of a zip, by name.
+function unzip(bytes) {
+  const files = new Map();
+  for (let at = 0; bytes.readUInt32LE(at) === 0x04034B50;) {
+    const size = bytes.readUInt32LE(at + 18);
+    const nameLength = bytes.readUInt16LE(at + 26);
+    const extra = bytes.readUInt16LE(at + 28);
+    const name = bytes.subarray(at + 30, at + 30 + nameLength).toString();
+    const start = at + 30 + nameLength + extra;
+    files.set(name, bytes.subarray(start, start + size));
+    at = start + size;
+  }
+  return files;
+}
+
+async function waitForFinding(what, present, screen, pattern) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const findings = await editor('findings');
+    const found = findings.some((f) => f.screen === screen && pattern.test(f.text));
+    if (found === present) return findings;
+    if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}: ${JSON.stringify(findings)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// Starts "Play from this screen" on screen 1 and plays it with key events:
+// Right held, Up at the pit's edge. True when the hero reaches screen 2
+// (keys still held), false when play ended before.
+async function playToTheSecondScreen() {
+  await page.click('#screen-list button >> nth=0');
+  await page.click('#play');
+  let frame = null;
+  while (!frame) {
+    await page.waitForTimeout(50);
+    frame = page.frame({ url: /editor-play\.html/ });
+  }
+  await frame.waitForFunction(() => {
+    const s = window.ulvarenPlay && window.ulvarenPlay.state();
+    return s && s.FState === 'gsPlaying' && s.FLoaded;
+  }, null, { timeout: 30000 });
+  await page.frameLocator('#game').locator('canvas').click();
+  await page.keyboard.down('ArrowRight');
+  // A take-off at x 136 to 140 clears the one-tile pit at x 155 (measured
+  // with the replay runner): Up is pressed from inside the frame as soon as
+  // he reaches x 137, so no round trip to the test delays it.
+  await frame.evaluate(() => new Promise((done) => {
+    const press = (type) => window.dispatchEvent(new KeyboardEvent(type, { key: 'ArrowUp', code: 'ArrowUp' }));
+    const poll = setInterval(() => {
+      if ((window.ulvarenPlay.state()?.FX ?? 0) < 137) return;
+      clearInterval(poll);
+      press('keydown');
+      setTimeout(() => { press('keyup'); done(); }, 60);
+    }, 3);
+  }));
+  await page.waitForFunction(() => {
+    const play = document.getElementById('game').contentWindow.ulvarenPlay;
+    return !document.getElementById('playtest').open || (play && play.screen() === 1);
+  }, null, { timeout: 15000 });
+  const onSecond = await page.evaluate(() => document.getElementById('playtest').open);
+  await page.keyboard.up('ArrowRight');
+  return onSecond;
+}
+
+test('a level drawn with the mouse: warnings as it changes, play-tested, saved as the tool builds it, undone', async (t) => {
+  const start = await editor('screens');
+  assert.ok(start.length > 1, 'level 1 opens with its screens');
+
+  // One screen left, cleared, a floor laid with a pit two tiles wide.
+  for (let i = 1; i < start.length; i += 1) await page.click('#remove');
+  await tool('rect');
+  await tile('0 free');
+  await drag([0, 0], [9, 7]);
+  await page.click('#tiles button >> nth=1');
+  await drag([0, 7], [9, 7]);
+  await tool('erase');
+  await drag([4, 7], [5, 7]);
+  // The enemies the screen kept, taken off with the right button.
+  await tool('enemy');
+  for (const [x, y] of (await editor('screens'))[0].enemies) {
+    const at = await point(x + 20, y + 12);
+    await page.mouse.click(at.x, at.y, { button: 'right' });
+  }
+  // A second screen with a ledge and an enemy.
+  await page.click('#add');
+  await tool('rect');
+  await page.click('#tiles button >> nth=1');
+  await drag([6, 4], [8, 4]);
+  await page.click('#types button >> nth=0');
+  const spot = await cell(2, 6);
+  await page.mouse.click(spot.x, spot.y);
+
+  const drawn = await editor('screens');
+  assert.equal(drawn.length, 2);
+  assert.deepEqual(drawn[0].tiles.slice(70), [1, 1, 1, 1, 0, 0, 1, 1, 1, 1]);
+  assert.deepEqual(drawn[0].tiles.slice(0, 70), new Array(70).fill(0));
+  assert.deepEqual(drawn[0].enemies, []);
+  assert.deepEqual(drawn[1].tiles.slice(46, 49), [1, 1, 1]);
+  assert.equal(drawn[1].enemies.length, 1);
+  assert.equal(drawn[1].enemies[0][1], 144, 'the enemy stands on the floor row');
+
+  // Too wide: the exit of screen 1 is out of reach; one tile narrower, it is not.
+  const wide = await waitForFinding('the unreachable exit', true, 1, /cannot reach the exit/);
+  assert.ok(wide.find((f) => f.screen === 1 && /cannot reach the exit/.test(f.text)).place, 'marked at its place');
+  await page.click('#screen-list button >> nth=0');
+  await tool('paint');
+  const pit = await cell(4, 7);
+  await page.mouse.click(pit.x, pit.y);
+  const narrow = await waitForFinding('the exit in reach again', false, 1, /cannot reach the exit/);
+  // What else the check says of the screen comes along as it is, in place:
+  // here how tight the jump over the pit is.
+  const tight = narrow.find((f) => f.screen === 1 && /take-off window/.test(f.text));
+  assert.ok(tight && tight.place, JSON.stringify(narrow));
+  assert.deepEqual((await editor('screens'))[0].tiles.slice(70), [1, 1, 1, 1, 1, 0, 1, 1, 1, 1]);
+
+  // Play-tested from screen 1 with key events: Right held, Up at the pit's
+  // edge, until the hero is on screen 2; Escape returns to the editor. A
+  // busy machine may run ticks late and the jump with them: a fall returns
+  // to the editor too, and the play-test is started again.
+  let reached = false;
+  for (let attempt = 1; attempt <= 3 && !reached; attempt += 1) {
+    reached = await playToTheSecondScreen();
+    if (!reached) t.diagnostic(`play-test ${attempt}: ${await page.textContent('#status')}`);
+  }
+  assert.ok(reached, 'the hero reaches screen 2 in the play-test');
+  // Held over a tick or two, as a player's key is.
+  await page.keyboard.down('Escape');
+  await page.waitForTimeout(120);
+  await page.keyboard.up('Escape');
+  await page.waitForFunction(() => !document.getElementById('playtest').open, null, { timeout: 10000 });
+  assert.equal(await editor('current'), 1, 'back in the editor at the screen where play ended');
+  const path = await editor('trail', 0);
+  assert.ok(path.length > 10 && Math.max(...path.map(([x]) => x)) > 270 && Math.min(...path.map(([, y]) => y)) < 100,
+    'the path the hero took on screen 1, jump and all, is kept to be drawn');
+
+  // Saved as a download: the scenario file is what the level tool builds of
+  // the saved source.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  const zipPath = join(work, 'level.zip');
+  await download.saveAs(zipPath);
+  const files = unzip(readFileSync(zipPath));
+  assert.deepEqual([...files.keys()], ['level1.lvl', 'LEVEL1.SF!']);
+  writeFileSync(join(work, 'level1.lvl'), files.get('level1.lvl'));
+  const built = join(work, 'built.SF!');
+  const run = spawnSync(levelTool, ['build', join(work, 'level1.lvl'), built], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  assert.ok(readFileSync(built).equals(files.get('LEVEL1.SF!')), 'the saved LEVEL1.SF! is the tool\'s build');
+  assert.equal(await editor('dirty'), false);
+
+  // Every change undone, one at a time, back to the level as it opened.
+  const changes = await editor('undoCount');
+  t.diagnostic(`${changes} changes to undo`);
+  assert.ok(changes >= 10, `${changes} changes`);
+  for (let i = 0; i < changes; i += 1) await page.click('#undo');
+  assert.ok(await page.locator('#undo').isDisabled());
+  assert.deepEqual(await editor('screens'), start);
+  await page.keyboard.press('Control+y');
+  const redone = await editor('screens');
+  assert.equal(redone.length, start.length - 1, 'redo takes the first change again');
+
+  // Unsaved, the change asks before the page goes, and is back after it.
+  const asked = new Promise((done) => page.once('dialog', async (dialog) => {
+    done(dialog.type());
+    await dialog.accept();
+  }));
+  await page.reload();
+  assert.equal(await asked, 'beforeunload');
+  await page.waitForFunction(() => window.ulvarenEditor && window.ulvarenEditor.ready(), null, { timeout: 60000 });
+  assert.deepEqual(await editor('screens'), redone);
+});
+
+test('every bundled level saved unchanged gives the same files as the level tool; a new level takes its lists', async () => {
+  const levels = readdirSync(gameDir).map((name) => /^LEVEL(\d+)\.SF!$/.exec(name)).filter(Boolean)
+    .map((m) => Number(m[1])).sort((a, b) => a - b);
+  assert.ok(levels.length >= 3);
+  for (const level of levels) {
+    await page.evaluate((n) => { localStorage.clear(); window.ulvarenEditor.open(n); }, level);
+    assert.equal(await editor('level'), level);
+    const files = await editor('savedFiles');
+    const scenario = Buffer.from(files[1].data);
+    assert.ok(scenario.equals(readFileSync(join(gameDir, `LEVEL${level}.SF!`))), `LEVEL${level}.SF! unchanged`);
+    const dump = spawnSync(levelTool, ['dump', join(gameDir, `LEVEL${level}.SF!`)], { encoding: 'utf8' });
+    assert.equal(Buffer.from(files[0].data).toString(), dump.stdout, `level${level}.lvl is the tool's dump`);
+  }
+
+  // A new level after the last takes the lists of the level shown, and
+  // saving writes them with it.
+  const last = levels[levels.length - 1];
+  await page.click('#new');
+  assert.equal(await editor('level'), last + 1);
+  assert.equal((await editor('screens')).length, 1);
+  const files = await editor('savedFiles');
+  assert.deepEqual(files.map((f) => f.name), [`level${last + 1}.lvl`, `LEVEL${last + 1}.SF!`,
+    `LEVEL${last + 1}.STF`, `LEVEL${last + 1}.ITM`]);
+  assert.ok(Buffer.from(files[3].data).equals(readFileSync(join(gameDir, `LEVEL${last}.ITM`))));
+
+  // Where the browser can write into a chosen folder, the same files go
+  // there (the folder picker stood in for by one that keeps what is written).
+  const written = await page.evaluate(async () => {
+    const kept = {};
+    window.showDirectoryPicker = async () => ({
+      getFileHandle: async (name) => ({
+        createWritable: async () => ({ write: async (data) => { kept[name] = Array.from(data); }, close: async () => {} }),
+      }),
+    });
+    document.getElementById('save-folder').click();
+    for (let i = 0; i < 100 && Object.keys(kept).length < 4; i += 1) await new Promise((done) => setTimeout(done, 20));
+    return kept;
+  });
+  assert.deepEqual(Object.keys(written), files.map((f) => f.name));
+  assert.deepEqual(written[files[1].name], files[1].data);
+
+  // A folder with a level cut short opens as far as it is whole, with the
+  // game's message, and a screen to start from.
+  const folder = ['LEVEL1.STF', 'LEVEL1.ITM', 'VORNACK.PIC'].map((name) => ({ path: name, data: readFileSync(join(gameDir, name)) }));
+  folder.push({ path: 'LEVEL1.SF!', data: readFileSync(join(gameDir, 'LEVEL1.SF!')).subarray(0, 50) });
+  for (const name of readdirSync(join(gameDir, 'SPRITES.NEW'))) {
+    folder.push({ path: 'SPRITES.NEW/' + name, data: readFileSync(join(gameDir, 'SPRITES.NEW', name)) });
+  }
+  await page.evaluate((list) => window.ulvarenEditor.openFiles(list.map((f) => ({ path: f.path, data: new Uint8Array(f.data) }))),
+    folder.map((f) => ({ path: f.path, data: Array.from(f.data) })));
+  assert.equal(await page.textContent('#faults'), 'LEVEL1.SF!: screen 1: record cut short in the tile map (50 of 80 bytes)');
+  assert.equal((await editor('screens')).length, 1);
+});
