@@ -13,6 +13,7 @@ TForm1::TForm1(TApplication& application) : TForm(application), Timer1(*this)
     OnKeyUp = [this](TObject& sender, uint16_t& key, TShiftState shift) { FormKeyUp(sender, key, shift); };
     OnPaint = [this](TObject& sender) { FormPaint(sender); };
     Timer1.OnTimer = [this](TObject& sender) { Timer1Timer(sender); };
+    TicksIdle = [this] { return TitleSettled(); };
     Timer1.SetInterval(25);
     Timer1.SetEnabled(false);
 }

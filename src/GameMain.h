@@ -77,6 +77,9 @@ public:
     void FormKeyUp(TObject& sender, uint16_t& key, TShiftState shift);
     void FormPaint(TObject& sender);
     void Timer1Timer(TObject& sender);
+    // The title has faded in and no start key is held: its ticks draw the
+    // same picture again and change nothing until a key comes.
+    [[nodiscard]] bool TitleSettled() const;
 
     // The level a game starts at; 1 unless the program was told otherwise.
     // Only the start changes: the game goes on from there level by level.

@@ -39,6 +39,12 @@ void TForm1::RenderTitle()
     PresentFrame();
 }
 
+bool TForm1::TitleSettled() const
+{
+    return FState == TGameState::gsTitle && FFadeStep >= 64 && !FQuit && !FKeys[vk::Space] && !FKeys[vk::Return] &&
+           !FKeys['Z'] && !FKeys[vk::Left] && !FKeys[vk::Right];
+}
+
 void TForm1::TitleTick()
 {
     if (FFadeStep < 64) {

@@ -8,7 +8,9 @@
 var Module = (function () {
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the picture reaches the screen without waiting for the
+  // page's own frame, which spares the browser a pass over the page per tick.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const frame = document.createElement('canvas');
   let frameContext = null;
   let frameImage = null;
@@ -53,6 +55,7 @@ var Module = (function () {
       frameContext.putImageData(frameImage, 0, 0);
       context.imageSmoothingEnabled = false;
       context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
+      if (!cacheRegistered) setTimeout(registerCache, 0);
     },
     setFullscreen(on) {
       if (on) {
@@ -374,9 +377,15 @@ var Module = (function () {
     document.body.append(program);
   }
 
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+  // The offline cache fetches the whole site again: not before the picture
+  // is up, so the first visit's start does not wait for it.
+  let cacheRegistered = false;
+  function registerCache() {
+    if (cacheRegistered || !('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
+    cacheRegistered = true;
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
+  window.addEventListener('load', () => setTimeout(registerCache, 5000));
 
   // For tests: the running game's state in the replay trace's form (null
   // between games), whether a game runs, and opening files without a picker.

@@ -1,6 +1,7 @@
 // The game's sounds in the page: the Web Audio graph the web backend plays
 // its clips through, started at the first key or touch as browsers require,
-// and what it played, for tests (window.ulvarenSound.played()).
+// and what it played, for tests (window.ulvarenSound.played()). It rests
+// while nothing sounds.
 'use strict';
 
 window.ulvarenSound = (function () {
@@ -12,6 +13,36 @@ window.ulvarenSound = (function () {
   let muted = false;
   let volume = 1;
   let pendingLoops = new Set();
+  // A running context keeps the browser's audio output busy even in silence:
+  // once nothing has sounded for a moment it is suspended, and woken by the
+  // next clip.
+  const quietMs = 1000;
+  let sounding = 0;
+  let quietTimer = 0;
+  let restingQuiet = false;
+
+  function wake() {
+    clearTimeout(quietTimer);
+    quietTimer = 0;
+    if (restingQuiet) {
+      restingQuiet = false;
+      context.resume();
+    }
+  }
+  function quieter() {
+    sounding -= 1;
+    restSoon();
+  }
+  function restSoon() {
+    if (sounding > 0 || quietTimer) return;
+    quietTimer = setTimeout(() => {
+      quietTimer = 0;
+      if (sounding === 0 && context.state === 'running') {
+        restingQuiet = true;
+        context.suspend();
+      }
+    }, quietMs);
+  }
 
   function level() { return muted ? 0 : volume; }
 
@@ -29,10 +60,13 @@ window.ulvarenSound = (function () {
     if (!clip || !context) return;
     const data = buffer(clip);
     if (!data) return;
+    wake();
     const source = context.createBufferSource();
     source.buffer = data;
     source.loop = loop;
     source.connect(master);
+    sounding += 1;
+    source.addEventListener('ended', quieter);
     source.start();
     played.push({ name: clip.name, loop, time: context.currentTime });
     if (loop) {
@@ -53,8 +87,10 @@ window.ulvarenSound = (function () {
       master.connect(context.destination);
       for (const number of pendingLoops) start(number, true);
       pendingLoops = new Set();
+      restSoon();
     }
-    if (context.state === 'suspended') context.resume();
+    // Suspended by the browser until now, not for quiet.
+    if (context.state === 'suspended' && !restingQuiet) context.resume();
   }
   for (const type of ['keydown', 'pointerdown', 'touchstart']) {
     window.addEventListener(type, unlock, { capture: true });
@@ -84,5 +120,6 @@ window.ulvarenSound = (function () {
     // For tests: every clip started on the graph, in order, and the mute.
     played() { return played.slice(); },
     muted() { return muted; },
+    contextState() { return context ? context.state : 'none'; },
   };
 })();

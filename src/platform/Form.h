@@ -6,6 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     TNotifyEvent OnPaint;
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
+    // True while a tick would change nothing, until a key or another event
+    // comes: a loop may then let ticks pass unheard. Unset, every tick runs.
+    std::function<bool()> TicksIdle;
 
     // Host side: the timers this form owns, in creation order.
     [[nodiscard]] const std::vector<TTimer*>& Timers() const { return FTimers; }

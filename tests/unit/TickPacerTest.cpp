@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // When the windowed backend's timer ticks: on the beat, never a burst of
 // catch-up ticks after a delay, a fresh period after a restart.
-#include "platform/sdl/TickPacer.h"
+#include "platform/TickPacer.h"
 
 #include <gtest/gtest.h>
 

@@ -68,6 +68,52 @@ TEST(Title, TextFadesInWithItsColours)
     EXPECT_EQ(text.Calls.back().Font.Color, RGBColor(127, 127, 127));
 }
 
+// The title may be left without ticks only while a tick would change
+// nothing: the same picture, the same state.
+TEST(Title, SettledOnlyWhileATickChangesNothing)
+{
+    struct Case {
+        const char* What;
+        int Ticks;
+        uint16_t Held;  // 0: no key
+        bool Settled;
+    };
+    const Case cases[] = {
+        {"fading in", 10, 0, false},
+        {"one step short", 63, 0, false},
+        {"faded in", 64, 0, true},
+        {"long after", 90, 0, true},
+        {"Enter held", 70, vk::Return, false},
+        {"Space held", 70, vk::Space, false},
+        {"Z held", 70, 'Z', false},
+        {"Left held", 70, vk::Left, false},
+        {"Right held", 70, vk::Right, false},
+        {"Up held, which does not start", 70, vk::Up, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        dir.Write("VORNACK.PIC", SolidSprite(21, 3, 4));
+        GameHarness h(dir.Path(), {}, {.WithText = false});
+        h.Tick(c.Ticks);
+        if (c.Held != 0) {
+            h.KeyDown(c.Held);
+        }
+        ASSERT_EQ(h.Form().TicksIdle(), c.Settled);
+        const std::vector<uint8_t> picture = h.P().FBuf()->Pixels();
+        const int fade = h.P().FFadeStep();
+        h.Tick();
+        const bool unchanged =
+            h.P().FBuf()->Pixels() == picture && h.P().FFadeStep() == fade && h.P().FState() == TGameState::gsTitle;
+        EXPECT_EQ(unchanged, c.Settled);
+    }
+    TempDir dir;
+    GameHarness h(dir.Path(), {}, {.WithText = false});
+    h.Tick(70);
+    h.P().FState() = TGameState::gsPlaying;
+    EXPECT_FALSE(h.Form().TicksIdle()) << "in play";
+}
+
 TEST(Title, PictureCentredAndDoubledInTheWindow)
 {
     TempDir dir;

@@ -129,7 +129,7 @@ test('the bundled episode plays through to its end in the browser', async () => 
   await waitFor('the episode again', (s) => s && s.FState === 'gsTitle');
 });
 
-test('the page\'s audio graph plays the start and the jump, and M mutes', async () => {
+test('the page\'s audio graph plays the start and the jump, rests in silence, and M mutes', async () => {
   await waitFor('the title', (s) => s && s.FState === 'gsTitle');
   const names = () => page.evaluate(() => window.ulvarenSound.played().map((p) => p.name));
   await tap('Enter');
@@ -137,9 +137,12 @@ test('the page\'s audio graph plays the start and the jump, and M mutes', async 
   await page.waitForFunction(() => window.ulvarenSound.played().some((p) => p.name === 'start'), null,
     { timeout: 5000 });
   assert.ok(!(await names()).includes('jump'), 'a jump sound before the jump');
+  // Once the start has sounded, the quiet graph rests; the jump wakes it.
+  await page.waitForFunction(() => window.ulvarenSound.contextState() === 'suspended', null, { timeout: 10000 });
   await tap('ArrowUp');
   await page.waitForFunction(() => window.ulvarenSound.played().some((p) => p.name === 'jump'), null,
     { timeout: 5000 });
+  await page.waitForFunction(() => window.ulvarenSound.contextState() === 'running', null, { timeout: 5000 });
   await tap('m');
   assert.equal(await page.evaluate(() => window.ulvarenSound.muted()), true);
   await tap('m');

@@ -166,34 +166,12 @@ void SdlHost::Impl::Deliver(uint16_t code, bool down, bool repeat, TShiftState s
     PresentIfDirty();
 }
 
-void SdlHost::Impl::SyncPacers(const TForm& form, int64_t nowUs)
-{
-    const std::vector<TTimer*>& timers = form.Timers();
-    if (Pacers.size() != timers.size()) {
-        Pacers.resize(timers.size());
-    }
-    for (std::size_t i = 0; i < timers.size(); ++i) {
-        Pacers[i].Follow(timers[i]->Enabled(), timers[i]->Interval(), timers[i]->Generation(), nowUs);
-    }
-}
-
 void SdlHost::Impl::RunDueTicks(TApplication& application, TForm& form)
 {
     if (Paused) {
         return;
     }
-    SyncPacers(form, MonotonicMicros());
-    for (std::size_t i = 0; i < Pacers.size() && !Ended(application); ++i) {
-        const int64_t nowUs = MonotonicMicros();
-        if (!Pacers[i].IsDue(nowUs)) {
-            continue;
-        }
-        Pacers[i].Fired(nowUs);
-        form.DoTimer(*form.Timers()[i]);
-        PresentIfDirty();
-        // The handler may have stopped, restarted or retimed any timer.
-        SyncPacers(form, MonotonicMicros());
-    }
+    Ticks.RunDue(form, MonotonicMicros, [&] { return Ended(application); }, [this] { PresentIfDirty(); });
 }
 
 int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
@@ -205,12 +183,9 @@ int SdlHost::Impl::WaitTimeoutMs(const TForm& form)
         return LongestWaitMs;
     }
     const int64_t nowUs = MonotonicMicros();
-    SyncPacers(form, nowUs);
-    int64_t earliest = NoticeUntilUs != 0 ? NoticeUntilUs : -1;
-    for (const TickPacer& pacer : Pacers) {
-        if (pacer.Running() && (earliest < 0 || pacer.DueUs() < earliest)) {
-            earliest = pacer.DueUs();
-        }
+    int64_t earliest = Ticks.NextDueUs(form, nowUs);
+    if (NoticeUntilUs != 0 && (earliest < 0 || NoticeUntilUs < earliest)) {
+        earliest = NoticeUntilUs;
     }
     if (earliest < 0) {
         return LongestWaitMs;

@@ -7,7 +7,7 @@
 #include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlPresenter.h"
-#include "platform/sdl/TickPacer.h"
+#include "platform/FormTicks.h"
 
 #include <SDL.h>
 
@@ -72,7 +72,7 @@ struct SdlHost::Impl {
     bool Paused = false;
     std::string Notice;
     int64_t NoticeUntilUs = 0;  // 0: no notice shows
-    std::vector<TickPacer> Pacers;
+    FormTicks Ticks;
     std::function<void(bool drawn)> PresentObserver;
 
     // Window (SdlHost.cpp).
@@ -94,7 +94,6 @@ struct SdlHost::Impl {
     [[nodiscard]] bool Ended(const TApplication& application);
     void Handle(const SDL_Event& event, TForm& form);
     void HandleKey(const SDL_KeyboardEvent& event, TForm& form);
-    void SyncPacers(const TForm& form, int64_t nowUs);
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitTimeoutMs(const TForm& form);
 

@@ -140,6 +140,7 @@ void WebHost::RequestScriptedStart(const std::string& folder, std::vector<TScrip
     FImpl->NextScript = std::move(events);
     FImpl->StartRequested = true;
     FImpl->Closed = true;
+    page::Wake();
 }
 
 std::string WebHost::WaitForStart()
@@ -173,12 +174,14 @@ void WebHost::ReleaseKeys()
 {
     FImpl->DropKeys();
     FImpl->ReleasePending = true;
+    page::Wake();
 }
 
 void WebHost::SetPaused(bool paused)
 {
     if (FImpl->Shown && !FImpl->Scripted()) {
         FImpl->SetPaused(paused);
+        page::Wake();
     }
 }
 

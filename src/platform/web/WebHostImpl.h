@@ -8,7 +8,7 @@
 #include "platform/web/WebHost.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPresenter.h"
-#include "platform/sdl/TickPacer.h"
+#include "platform/FormTicks.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -22,6 +22,7 @@
 namespace ulvaren {
 
 constexpr int IdleWaitMs = 50;     // no timer runs: how often to look for events
+constexpr int IdleTicksWaitMs = 1000;  // the ticks change nothing: the longest wait for an event
 constexpr int MessagePollMs = 20;  // how often a waiting message box looks for OK
 constexpr int ScriptedTicksPerWait = 16;  // scripted ticks run between two hand-overs to the browser
 constexpr uint16_t VkPause = 19;
@@ -91,7 +92,7 @@ struct WebHost::Impl {
     std::size_t KeyFirst = 0;
     std::size_t KeyCount = 0;
 
-    std::vector<TickPacer> Pacers;
+    FormTicks Ticks;
     PageCanvas Canvas;
     WebPresenter Presenter{Canvas};
 
@@ -114,6 +115,7 @@ struct WebHost::Impl {
         }
         Keys[(KeyFirst + KeyCount) % Keys.size()] = key;
         ++KeyCount;
+        page::Wake();
     }
 
     void DropKeys() { KeyCount = 0; }
@@ -133,7 +135,7 @@ struct WebHost::Impl {
             return;
         }
         // The game goes on with a fresh beat, not with the ticks of the pause.
-        Pacers.clear();
+        Ticks.Restart();
         Paused = paused;
         page::Paused(paused);
         ShowCaption();
@@ -163,9 +165,9 @@ struct WebHost::Impl {
     void HandleKeys(const TApplication& application, TForm& form);
     void Deliver(QueuedKey event, TForm& form);
     bool TakePauseKey(uint16_t key, bool down, bool repeat);
-    void SyncPacers(const TForm& form, int64_t nowUs);
     void RunDueTicks(TApplication& application, TForm& form);
     [[nodiscard]] int WaitMs(const TForm& form);
+    [[nodiscard]] bool TicksIdle(const TForm& form) const;
 
     static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* user);
 };

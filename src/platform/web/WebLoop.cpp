@@ -83,7 +83,13 @@ void WebHost::Impl::Run(TApplication& application, TForm& form)
             }
             continue;
         }
-        emscripten_sleep(static_cast<unsigned>(WaitMs(form)));
+        if (TicksIdle(form)) {
+            // Ticks that would change nothing are let pass: the page sleeps
+            // until a key or a call from the page comes.
+            page::WaitForEvent(IdleTicksWaitMs);
+        } else {
+            emscripten_sleep(static_cast<unsigned>(WaitMs(form)));
+        }
     }
     Shown = false;
     SetPaused(false);
@@ -167,33 +173,17 @@ void WebHost::Impl::HandleKeys(const TApplication& application, TForm& form)
     }
 }
 
-void WebHost::Impl::SyncPacers(const TForm& form, int64_t nowUs)
-{
-    const std::vector<TTimer*>& timers = form.Timers();
-    if (Pacers.size() != timers.size()) {
-        Pacers.resize(timers.size());
-    }
-    for (std::size_t i = 0; i < timers.size(); ++i) {
-        Pacers[i].Follow(timers[i]->Enabled(), timers[i]->Interval(), timers[i]->Generation(), nowUs);
-    }
-}
-
 void WebHost::Impl::RunDueTicks(TApplication& application, TForm& form)
 {
     if (Paused) {
         return;
     }
-    SyncPacers(form, NowMicros());
-    for (std::size_t i = 0; i < Pacers.size() && !Ended(application); ++i) {
-        const int64_t nowUs = NowMicros();
-        if (!Pacers[i].IsDue(nowUs)) {
-            continue;
-        }
-        Pacers[i].Fired(nowUs);
-        form.DoTimer(*form.Timers()[i]);
-        // The handler may have stopped, restarted or retimed any timer.
-        SyncPacers(form, NowMicros());
-    }
+    Ticks.RunDue(form, NowMicros, [&] { return Ended(application); }, [] {});
+}
+
+bool WebHost::Impl::TicksIdle(const TForm& form) const
+{
+    return !Paused && KeyCount == 0 && !ReleasePending && form.TicksIdle && form.TicksIdle();
 }
 
 int WebHost::Impl::WaitMs(const TForm& form)
@@ -202,13 +192,7 @@ int WebHost::Impl::WaitMs(const TForm& form)
         return IdleWaitMs;
     }
     const int64_t nowUs = NowMicros();
-    SyncPacers(form, nowUs);
-    int64_t earliest = -1;
-    for (const TickPacer& pacer : Pacers) {
-        if (pacer.Running() && (earliest < 0 || pacer.DueUs() < earliest)) {
-            earliest = pacer.DueUs();
-        }
-    }
+    const int64_t earliest = Ticks.NextDueUs(form, nowUs);
     if (earliest < 0) {
         return IdleWaitMs;
     }

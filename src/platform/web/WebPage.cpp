@@ -25,6 +25,26 @@ EM_JS(void, ulvaren_page_close_message, (), { Module.ulvarenPage.closeMessage();
 EM_JS(void, ulvaren_page_running, (int running), { Module.ulvarenPage.gameRunning(running !== 0); });
 EM_JS(void, ulvaren_page_paused, (int paused), { Module.ulvarenPage.paused(paused !== 0); });
 EM_JS(void, ulvaren_page_notice, (const char* text), { Module.ulvarenPage.notice(UTF8ToString(text)); });
+// The wake comes from a handler the program itself runs in: the wait ends
+// in a task of its own, not inside that handler.
+EM_JS(void, ulvaren_page_wait_for_event, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) {
+        var timer = 0;
+        var done = function() {
+            clearTimeout(timer);
+            Module.ulvarenWake = null;
+            wakeUp();
+        };
+        timer = setTimeout(done, ms);
+        Module.ulvarenWake = function() {
+            clearTimeout(timer);
+            timer = setTimeout(done, 0);
+        };
+    });
+});
+EM_JS(void, ulvaren_page_wake, (), {
+    if (Module.ulvarenWake) Module.ulvarenWake();
+});
 // clang-format on
 
 }  // namespace
@@ -51,5 +71,7 @@ void CloseMessage() { ulvaren_page_close_message(); }
 void Paused(bool paused) { ulvaren_page_paused(paused ? 1 : 0); }
 void Notice(const char* text) { ulvaren_page_notice(text); }
 void GameRunning(bool running) { ulvaren_page_running(running ? 1 : 0); }
+void WaitForEvent(int ms) { ulvaren_page_wait_for_event(ms); }
+void Wake() { ulvaren_page_wake(); }
 
 }  // namespace ulvaren::page

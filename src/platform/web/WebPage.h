@@ -27,5 +27,9 @@ void Paused(bool paused);
 void Notice(const char* text);
 // A game runs, or none does (it has ended and the page offers another).
 void GameRunning(bool running);
+// Hands control to the browser until Wake() or for at most ms milliseconds.
+void WaitForEvent(int ms);
+// Ends a WaitForEvent early, once the browser's current task is done.
+void Wake();
 
 }  // namespace ulvaren::page

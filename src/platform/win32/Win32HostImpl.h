@@ -5,7 +5,7 @@
 
 #include "platform/Form.h"
 #include "platform/PadKeys.h"
-#include "platform/sdl/TickPacer.h"
+#include "platform/FormTicks.h"
 #include "platform/win32/Win32Host.h"
 
 #include <windows.h>
@@ -121,7 +121,7 @@ struct Win32Host::Impl {
     bool InMessageBox = false;
     bool ReleasePending = false;  // the focus went while a box was open
     std::array<bool, 256> Held{};
-    std::vector<TickPacer> Pacers;
+    FormTicks Ticks;
     int64_t CounterFrequency = 1;
 
     // Window (Win32Host.cpp).
@@ -144,7 +144,6 @@ struct Win32Host::Impl {
     bool TakePauseKey(uint16_t key, bool down, bool repeat);
     void ReleaseHeld();
     void DeliverPadKeys(const TKeyChanges& changes);
-    void SyncPacers(int64_t nowUs);
     void RunDueTicks();
     [[nodiscard]] DWORD WaitTimeoutMs();
     [[nodiscard]] int64_t NowMicros() const;

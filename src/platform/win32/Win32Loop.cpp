@@ -259,34 +259,12 @@ void Win32Host::Impl::DeliverPadKeys(const TKeyChanges& changes)
     }
 }
 
-void Win32Host::Impl::SyncPacers(int64_t nowUs)
-{
-    const std::vector<TTimer*>& timers = Form->Timers();
-    if (Pacers.size() != timers.size()) {
-        Pacers.resize(timers.size());
-    }
-    for (std::size_t i = 0; i < timers.size(); ++i) {
-        Pacers[i].Follow(timers[i]->Enabled(), timers[i]->Interval(), timers[i]->Generation(), nowUs);
-    }
-}
-
 void Win32Host::Impl::RunDueTicks()
 {
     if (Paused) {
         return;
     }
-    SyncPacers(NowMicros());
-    for (std::size_t i = 0; i < Pacers.size() && !Ended(); ++i) {
-        const int64_t nowUs = NowMicros();
-        if (!Pacers[i].IsDue(nowUs)) {
-            continue;
-        }
-        Pacers[i].Fired(nowUs);
-        Form->DoTimer(*Form->Timers()[i]);
-        PresentIfDirty();
-        // The handler may have stopped, restarted or retimed any timer.
-        SyncPacers(NowMicros());
-    }
+    Ticks.RunDue(*Form, [this] { return NowMicros(); }, [this] { return Ended(); }, [this] { PresentIfDirty(); });
 }
 
 DWORD Win32Host::Impl::WaitTimeoutMs()
@@ -296,13 +274,7 @@ DWORD Win32Host::Impl::WaitTimeoutMs()
         return padLimit;  // nothing is due until the player goes on
     }
     const int64_t nowUs = NowMicros();
-    SyncPacers(nowUs);
-    int64_t earliest = -1;
-    for (const TickPacer& pacer : Pacers) {
-        if (pacer.Running() && (earliest < 0 || pacer.DueUs() < earliest)) {
-            earliest = pacer.DueUs();
-        }
-    }
+    const int64_t earliest = Ticks.NextDueUs(*Form, nowUs);
     if (earliest < 0) {
         return padLimit;
     }
