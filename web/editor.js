@@ -761,32 +761,10 @@ var Module = (function () {
     event.target.value = '';
     openFiles(files);
   });
-  const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-  const entryFile = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
-  async function collect(entry, prefix, files) {
-    if (entry.isFile) {
-      files.push({ path: prefix + entry.name, data: new Uint8Array(await (await entryFile(entry)).arrayBuffer()) });
-      return;
-    }
-    const reader = entry.createReader();
-    for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
-      for (const child of batch) await collect(child, prefix + entry.name + '/', files);
-    }
-  }
   document.addEventListener('dragover', (event) => event.preventDefault());
   document.addEventListener('drop', async (event) => {
     event.preventDefault();
-    const entries = [...event.dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
-    const files = [];
-    if (entries.length === 1 && entries[0].isDirectory) {
-      const reader = entries[0].createReader();
-      for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
-        for (const child of batch) await collect(child, '', files);
-      }
-    } else {
-      for (const entry of entries) await collect(entry, '', files);
-    }
-    openFiles(files);
+    openFiles(await droppedFiles(event.dataTransfer));
   });
 
   window.addEventListener('resize', fit);

@@ -190,23 +190,6 @@ var Module = (function () {
     openFiles(files);
   });
 
-  function readEntries(reader) {
-    return new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-  }
-  function entryFile(entry) {
-    return new Promise((resolve, reject) => entry.file(resolve, reject));
-  }
-  async function collect(entry, prefix, files) {
-    if (entry.isFile) {
-      const file = await entryFile(entry);
-      files.push({ path: prefix + entry.name, data: new Uint8Array(await file.arrayBuffer()) });
-      return;
-    }
-    const reader = entry.createReader();
-    for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
-      for (const child of batch) await collect(child, prefix + entry.name + '/', files);
-    }
-  }
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
     document.body.classList.add('dropping');
@@ -215,17 +198,7 @@ var Module = (function () {
   document.addEventListener('drop', async (event) => {
     event.preventDefault();
     document.body.classList.remove('dropping');
-    const entries = [...event.dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
-    const files = [];
-    // One folder dropped is the game folder; loose files are its contents.
-    if (entries.length === 1 && entries[0].isDirectory) {
-      const reader = entries[0].createReader();
-      for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
-        for (const child of batch) await collect(child, '', files);
-      }
-    } else {
-      for (const entry of entries) await collect(entry, '', files);
-    }
+    const files = await droppedFiles(event.dataTransfer);
     openFiles(files);
   });
 

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The files of what was dropped on a page, each with its path: one folder
+// dropped is the game folder, its files named from inside it; loose files
+// are its contents. The game page and the level editor open folders alike.
+'use strict';
+
+async function droppedFiles(dataTransfer) {
+  const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+  const entryFile = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+  const files = [];
+  async function collect(entry, prefix) {
+    if (entry.isFile) {
+      const file = await entryFile(entry);
+      files.push({ path: prefix + entry.name, data: new Uint8Array(await file.arrayBuffer()) });
+      return;
+    }
+    const reader = entry.createReader();
+    for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
+      for (const child of batch) await collect(child, prefix + entry.name + '/');
+    }
+  }
+  const entries = [...dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
+  if (entries.length === 1 && entries[0].isDirectory) {
+    const reader = entries[0].createReader();
+    for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
+      for (const child of batch) await collect(child, '');
+    }
+  } else {
+    for (const entry of entries) await collect(entry, '');
+  }
+  return files;
+}
