@@ -82,9 +82,9 @@ std::string PaddingTo(std::size_t at)
 {
     std::string padding;
     while (padding.size() + 1000 < at) {
-        padding += "#" + std::string(998, '-') + "\n";
+        padding.append("#").append(998, '-').append("\n");
     }
-    padding += "#" + std::string(at - padding.size() - 2, '-') + "\n";
+    padding.append("#").append(at - padding.size() - 2, '-').append("\n");
     return padding;
 }
 
@@ -96,7 +96,7 @@ TEST(ScriptFile, PlaysWhatReadingItWholeGives)
         split + "down Right\ntick 40\n" + split + "up Right\n",
         split + "dump frame.ppm\n",
         split + "tick 3\ndown Ent",          // cut off, and split
-        "tick 3\n" + split + "tock\ntick\n",  // refused after the split
+        std::string("tick 3\n").append(split).append("tock\ntick\n"),  // refused after the split
         split + split + split + "tick 1",    // a whole last line without its end
         "",
     };
