@@ -13,9 +13,26 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace ulvaren::tools {
 
 namespace {
+
+// Progress is for someone watching a terminal: a log, a pipe or a test gets
+// the findings alone, however long the check takes.
+bool StandardErrorIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(2) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 const char* const Usage =
     "usage: ulvaren-level COMMAND ...\n"
@@ -70,8 +87,11 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 {
     ExpectArgs(args, 1, 1);
     // Apart from the findings: a check of a huge level takes minutes.
-    const std::vector<Finding> findings = CheckGameFolder(
-        args[0], CheckProgress([&err](const std::string& line) { err << "ulvaren-level: " << line << std::endl; }));
+    CheckProgress::Report report;
+    if (StandardErrorIsTerminal()) {
+        report = [&err](const std::string& line) { err << "ulvaren-level: " << line << std::endl; };
+    }
+    const std::vector<Finding> findings = CheckGameFolder(args[0], CheckProgress(report));
     int errors = 0;
     int warnings = 0;
     for (const Finding& f : findings) {
