@@ -740,15 +740,7 @@ var Module = (function () {
     if (files.length === 0) return;
     opened += 1;
     const dir = '/opened/' + opened;
-    Module.FS.mkdirTree(dir);
-    for (const file of files) {
-      const parts = file.path.split('/').filter((part) => part !== '' && part !== '.' && part !== '..');
-      if (parts.length === 0) continue;
-      const name = parts.pop();
-      const sub = [dir].concat(parts).join('/');
-      Module.FS.mkdirTree(sub);
-      Module.FS.writeFile(sub + '/' + name, file.data);
-    }
+    writeFiles(Module.FS, dir, files);
     openFolder(dir);
   }
   $('folder').addEventListener('change', async (event) => {

@@ -30,3 +30,17 @@ async function droppedFiles(dataTransfer) {
   }
   return files;
 }
+
+// Writes files (as droppedFiles gives them) into the program's file system
+// under dir; path parts that would climb out of it are left out.
+function writeFiles(fs, dir, files) {
+  fs.mkdirTree(dir);
+  for (const file of files) {
+    const parts = file.path.split('/').filter((part) => part !== '' && part !== '.' && part !== '..');
+    if (parts.length === 0) continue;
+    const name = parts.pop();
+    const sub = [dir].concat(parts).join('/');
+    fs.mkdirTree(sub);
+    fs.writeFile(sub + '/' + name, file.data);
+  }
+}

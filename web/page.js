@@ -164,15 +164,7 @@ var Module = (function () {
     if (!host || files.length === 0) return;
     opened += 1;
     const folder = '/opened/' + opened;
-    Module.FS.mkdirTree(folder);
-    for (const file of files) {
-      const parts = file.path.split('/').filter((part) => part !== '' && part !== '.' && part !== '..');
-      if (parts.length === 0) continue;
-      const name = parts.pop();
-      const dir = [folder].concat(parts).join('/');
-      Module.FS.mkdirTree(dir);
-      Module.FS.writeFile(dir + '/' + name, file.data);
-    }
+    writeFiles(Module.FS, folder, files);
     setStatus('Opened a folder of ' + files.length + ' files.');
     start(folder);
   }
