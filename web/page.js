@@ -11,9 +11,45 @@ var Module = (function () {
   // Desynchronized: the picture reaches the screen without waiting for the
   // page's own frame, which spares the browser a pass over the page per tick.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  // The canvas holds the game's frame at its own size whenever the picture
+  // fills the client area a whole number of times, the common case: the
+  // style's pixelated scaling repeats the pixels, and each tick costs one
+  // copy of the frame, not a stretch into a canvas four times its size.
+  // Otherwise (the letterbox in full screen) the canvas has the client
+  // area's size, and the frame is stretched into it from a canvas aside.
+  let clientWidth = canvas.width;
+  let clientHeight = canvas.height;
+  let scale = 1;  // client pixels per canvas pixel
   const frame = document.createElement('canvas');
   let frameContext = null;
   let frameImage = null;
+
+  function resize(width, height, newScale) {
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    scale = newScale;
+    context.imageSmoothingEnabled = false;
+  }
+
+  // The canvas at the client area's size, with what it showed at its own.
+  function toClientSize() {
+    if (scale === 1) return;
+    const shown = document.createElement('canvas');
+    shown.width = canvas.width;
+    shown.height = canvas.height;
+    shown.getContext('2d').drawImage(canvas, 0, 0);
+    resize(clientWidth, clientHeight, 1);
+    context.drawImage(shown, 0, 0, clientWidth, clientHeight);
+  }
+
+  function imageOf(pixels, width, height, owner) {
+    if (!frameImage || frameImage.width !== width || frameImage.height !== height) {
+      frameImage = owner.createImageData(width, height);
+    }
+    frameImage.data.set(pixels);
+    return frameImage;
+  }
+
   const dialog = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const status = document.getElementById('status');
@@ -36,25 +72,32 @@ var Module = (function () {
     attach(h) { host = h; },
     setCaption(text) { document.title = text; },
     setCanvasSize(width, height) {
-      if (canvas.width !== width) canvas.width = width;
-      if (canvas.height !== height) canvas.height = height;
-      context.imageSmoothingEnabled = false;
+      clientWidth = width;
+      clientHeight = height;
+      // The program paints everything anew after a change of size.
+      resize(width, height, 1);
     },
     fill(left, top, width, height, red, green, blue) {
+      if ([left, top, width, height].some((value) => value % scale !== 0)) toClientSize();
       context.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
-      context.fillRect(left, top, width, height);
+      context.fillRect(left / scale, top / scale, width / scale, height / scale);
     },
     present(pixels, width, height, left, top, destWidth, destHeight) {
-      if (!frameImage || frame.width !== width || frame.height !== height) {
-        frame.width = width;
-        frame.height = height;
-        frameContext = frame.getContext('2d');
-        frameImage = frameContext.createImageData(width, height);
+      const whole = destWidth / width;
+      if (left === 0 && top === 0 && destWidth === clientWidth && destHeight === clientHeight &&
+          Number.isInteger(whole) && destHeight === height * whole) {
+        resize(width, height, whole);
+        context.putImageData(imageOf(pixels, width, height, context), 0, 0);
+      } else {
+        toClientSize();
+        if (frame.width !== width || frame.height !== height || !frameContext) {
+          frame.width = width;
+          frame.height = height;
+          frameContext = frame.getContext('2d');
+        }
+        frameContext.putImageData(imageOf(pixels, width, height, frameContext), 0, 0);
+        context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
       }
-      frameImage.data.set(pixels);
-      frameContext.putImageData(frameImage, 0, 0);
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
       if (!cacheRegistered) setTimeout(registerCache, 0);
     },
     setFullscreen(on) {
@@ -253,13 +296,53 @@ var Module = (function () {
     polling = pads.length > 0;
     if (polling) requestAnimationFrame(pollPads);
   }
-  window.addEventListener('gamepadconnected', () => {
+  // The browser polls the pads hundreds of times a second for as long as
+  // the page listens for one to connect, at a cost of its own. Until a pad
+  // shows up, the page listens a second at a time with rests between: a pad
+  // pressed in a rest is seen within PadRestMs of the next press or while
+  // held. Once this browser has seen a pad, the page listens throughout.
+  const PadListenMs = 1000;
+  const PadRestMs = 3000;
+  const padKey = 'ulvaren-pad-seen';
+  let padSeen = false;
+  try {
+    padSeen = localStorage.getItem(padKey) === '1';
+  } catch {
+    // storage refused: the page learns of pads afresh
+  }
+  let padListening = false;
+  function padConnected() {
     setStatus('Gamepad connected.');
+    if (!padSeen) {
+      padSeen = true;
+      try {
+        localStorage.setItem(padKey, '1');
+      } catch {
+        // storage refused: remembered for this visit alone
+      }
+    }
     if (!polling) {
       polling = true;
       requestAnimationFrame(pollPads);
     }
-  });
+  }
+  function listenForPads(on) {
+    if (on === padListening) return;
+    padListening = on;
+    if (on) {
+      window.addEventListener('gamepadconnected', padConnected);
+    } else {
+      window.removeEventListener('gamepadconnected', padConnected);
+    }
+  }
+  (function padWatch() {
+    if (padSeen) {
+      listenForPads(true);
+      return;
+    }
+    listenForPads(!padListening);
+    setTimeout(padWatch, padListening ? PadListenMs : PadRestMs);
+  })();
 
   // Touch controls: shown from the first touch on, hidden again once a key
   // is typed. Each finger holds the button it came down on until it lifts,
