@@ -658,8 +658,10 @@ var Module = (function () {
 
   // -- Play-test ------------------------------------------------------------
 
-  // The game folder as the game would see it with this level first: the
-  // level's screens from the one shown on, with its lists, as level 1.
+  // The game folder as the game sees it while this level is played, with
+  // the level's screens from the one shown on: the lists of every level, so
+  // the banks hold what the levels before left in them, and no other level's
+  // screens, so leaving the last screen ends the play-test.
   function playFiles() {
     const files = [];
     const walk = (dir, prefix) => {
@@ -667,16 +669,20 @@ var Module = (function () {
         if (name === '.' || name === '..') continue;
         const path = dir + '/' + name;
         if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path, prefix + name + '/');
-        else if (!(prefix === '' && /^level[0-9]+\./i.test(name))) files.push({ path: prefix + name, data: Module.FS.readFile(path) });
+        else if (!(prefix === '' && /^level[0-9]+\.sf!$/i.test(name))) files.push({ path: prefix + name, data: Module.FS.readFile(path) });
       }
     };
     walk(folder, '');
-    for (const suffix of ['STF', 'ITM']) {
-      const name = Module.FS.readdir(folder).find((n) => n.toUpperCase() === 'LEVEL' + info.level + '.' + suffix);
-      if (name) files.push({ path: 'LEVEL1.' + suffix, data: Module.FS.readFile(folder + '/' + name) });
-    }
-    files.push({ path: 'LEVEL1.SF!', data: encodeLevel(current) });
+    files.push({ path: 'LEVEL' + info.level + '.SF!', data: encodeLevel(current) });
     return files;
+  }
+
+  // The level, and the hero as he walks in from the screens before the one
+  // shown, in the words the play-test's program takes.
+  function playStartWords() {
+    const entry = JSON.parse(text(withBytes(encodeLevel(),
+      (bytes, size) => Module._ulvaren_editor_entry(handle, bytes, size, current))));
+    return [info.level, entry.y, entry.jump, entry.velY].join(' ');
   }
 
   let playStart = 0;
@@ -684,9 +690,17 @@ var Module = (function () {
     if (!info || $('playtest').open) return;
     playStart = current;
     const frameElement = $('game');
-    const files = playFiles();
+    let files;
+    let start;
+    try {
+      files = playFiles();
+      start = playStartWords();
+    } catch (error) {
+      setStatus('Cannot play-test: ' + (error.message ?? error));
+      return;
+    }
     frameElement.onload = () => {
-      frameElement.contentWindow.postMessage({ ulvarenPlayFiles: files }, location.origin);
+      frameElement.contentWindow.postMessage({ ulvarenPlayFiles: files, ulvarenPlayStart: start }, location.origin);
       frameElement.contentWindow.focus();
     };
     frameElement.src = 'editor-play.html';
