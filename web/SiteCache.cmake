@@ -12,7 +12,7 @@ if(NOT stable STREQUAL program)
   file(WRITE "${SITE_DIR}/ulvaren.js" "${stable}")
 endif()
 
-set(files index.html page.css page.js sound.js folder.js ulvaren.js ulvaren.wasm ulvaren.data LICENSE-LiberationSans.txt)
+set(files index.html page.css page.js sound.js folder.js frame.js ulvaren.js ulvaren.wasm ulvaren.data LICENSE-LiberationSans.txt)
 set(hashes "")
 foreach(name IN LISTS files)
   if(EXISTS "${SITE_DIR}/${name}")

@@ -8,9 +8,8 @@
 var Module = (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const frame = document.createElement('canvas');
+  const paintFrame = ulvarenFramePainter(context);
   const status = document.getElementById('status');
-  let frameImage = null;
   let host = 0;
   let running = false;
   let pending = null;      // the folder the editor sent before the program was ready
@@ -37,17 +36,7 @@ var Module = (function () {
       context.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
       context.fillRect(left, top, width, height);
     },
-    present(pixels, width, height, left, top, destWidth, destHeight) {
-      if (!frameImage || frame.width !== width || frame.height !== height) {
-        frame.width = width;
-        frame.height = height;
-        frameImage = frame.getContext('2d').createImageData(width, height);
-      }
-      frameImage.data.set(pixels);
-      frame.getContext('2d').putImageData(frameImage, 0, 0);
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
-    },
+    present: paintFrame,
     setFullscreen() { Module._ulvaren_left_fullscreen(host); },
     screenWidth() { return screen.width; },
     screenHeight() { return screen.height; },

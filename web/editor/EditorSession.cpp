@@ -3,6 +3,7 @@
 // game's and the level tool's own code.
 #include "EditorSession.h"
 
+#include "BitCast.h"
 #include "GameProbe.h"
 #include "HeroReach.h"
 #include "ImageFile.h"
