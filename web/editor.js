@@ -30,8 +30,10 @@ window.ulvarenEditor = {
   check,
 };
 
-// The program finds its settings here when it loads.
+// The program finds its settings here when it loads. The episode it packs
+// is the game's, byte for byte: it reads the game's file of it.
 window.Module = {
+  locateFile(path, prefix) { return prefix + (path === 'ulvaren-editor.data' ? 'ulvaren.data' : path); },
   onRuntimeInitialized() {
     fit();
     openFolder('/game');
@@ -46,3 +48,9 @@ program.src = 'ulvaren-editor.js';
 program.async = true;
 program.addEventListener('error', () => setStatus('The editor could not be loaded; reload the page to try again.'));
 document.body.append(program);
+
+// The offline cache holds the editor too: a maker who never opened the game
+// page gets it as well.
+if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+  window.addEventListener('load', () => setTimeout(() => navigator.serviceWorker.register('sw.js').catch(() => {}), 5000));
+}

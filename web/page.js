@@ -158,15 +158,8 @@ var Module = (function () {
     start(folder);
   }
 
-  // The picker gives each file its path below the chosen folder's parent:
-  // the chosen folder's own name is dropped.
   document.getElementById('folder').addEventListener('change', async (event) => {
-    const files = [];
-    for (const file of event.target.files) {
-      const relative = file.webkitRelativePath || file.name;
-      const path = relative.includes('/') ? relative.slice(relative.indexOf('/') + 1) : relative;
-      files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
-    }
+    const files = await chosenFiles(event.target.files);
     event.target.value = '';
     openFiles(files);
   });

@@ -91,11 +91,10 @@ async function waitForFinding(what, present, screen, pattern) {
   }
 }
 
-// Starts "Play from this screen" on screen 1 and plays it with key events:
-// Right held, Up at the pit's edge. True when the hero reaches screen 2
-// (keys still held), false when play ended before.
-async function playToTheSecondScreen() {
-  await page.click('#screen-list button >> nth=0');
+// Starts "Play from this screen" on the screen of that index; the frame of
+// the game once the game runs.
+async function startPlayTest(screen) {
+  await page.click(`#screen-list button >> nth=${screen}`);
   await page.click('#play');
   let frame = null;
   while (!frame) {
@@ -106,6 +105,14 @@ async function playToTheSecondScreen() {
     const s = window.ulvarenPlay && window.ulvarenPlay.state();
     return s && s.FState === 'gsPlaying' && s.FLoaded;
   }, null, { timeout: 30000 });
+  return frame;
+}
+
+// Starts "Play from this screen" on screen 1 and plays it with key events:
+// Right held, Up at the pit's edge. True when the hero reaches screen 2
+// (keys still held), false when play ended before.
+async function playToTheSecondScreen() {
+  const frame = await startPlayTest(0);
   await page.frameLocator('#game').locator('canvas').click();
   await page.keyboard.down('ArrowRight');
   // A take-off at x 136 to 140 clears the one-tile pit at x 155 (measured
@@ -322,17 +329,7 @@ test('play from a later screen of a later level: the game is at that level, the 
     window.ulvarenEditor.open(2);
   }, folder);
   assert.equal(await editor('level'), 2);
-  await page.click('#screen-list button >> nth=1');
-  await page.click('#play');
-  let frame = null;
-  while (!frame) {
-    await page.waitForTimeout(50);
-    frame = page.frame({ url: /editor-play\.html/ });
-  }
-  await frame.waitForFunction(() => {
-    const s = window.ulvarenPlay && window.ulvarenPlay.state();
-    return s && s.FState === 'gsPlaying' && s.FLoaded;
-  }, null, { timeout: 30000 });
+  const frame = await startPlayTest(1);
   const s = await frame.evaluate(() => window.ulvarenPlay.state());
   // Up the step he stands at y 119 when he leaves screen 1; the level is
   // level 2, with its own lists.
