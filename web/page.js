@@ -11,45 +11,7 @@ var Module = (function () {
   // Desynchronized: the picture reaches the screen without waiting for the
   // page's own frame, which spares the browser a pass over the page per tick.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  // The canvas holds the game's frame at its own size whenever the picture
-  // fills the client area a whole number of times, the common case: the
-  // style's pixelated scaling repeats the pixels, and each tick costs one
-  // copy of the frame, not a stretch into a canvas four times its size.
-  // Otherwise (the letterbox in full screen) the canvas has the client
-  // area's size, and the frame is stretched into it from a canvas aside.
-  let clientWidth = canvas.width;
-  let clientHeight = canvas.height;
-  let scale = 1;  // client pixels per canvas pixel
-  const frame = document.createElement('canvas');
-  let frameContext = null;
-  let frameImage = null;
-
-  function resize(width, height, newScale) {
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
-    scale = newScale;
-    context.imageSmoothingEnabled = false;
-  }
-
-  // The canvas at the client area's size, with what it showed at its own.
-  function toClientSize() {
-    if (scale === 1) return;
-    const shown = document.createElement('canvas');
-    shown.width = canvas.width;
-    shown.height = canvas.height;
-    shown.getContext('2d').drawImage(canvas, 0, 0);
-    resize(clientWidth, clientHeight, 1);
-    context.drawImage(shown, 0, 0, clientWidth, clientHeight);
-  }
-
-  function imageOf(pixels, width, height, owner) {
-    if (!frameImage || frameImage.width !== width || frameImage.height !== height) {
-      frameImage = owner.createImageData(width, height);
-    }
-    frameImage.data.set(pixels);
-    return frameImage;
-  }
-
+  const painter = ulvarenCanvasPainter(canvas, context);
   const dialog = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const status = document.getElementById('status');
@@ -71,33 +33,10 @@ var Module = (function () {
   const page = {
     attach(h) { host = h; },
     setCaption(text) { document.title = text; },
-    setCanvasSize(width, height) {
-      clientWidth = width;
-      clientHeight = height;
-      // The program paints everything anew after a change of size.
-      resize(width, height, 1);
-    },
-    fill(left, top, width, height, red, green, blue) {
-      if ([left, top, width, height].some((value) => value % scale !== 0)) toClientSize();
-      context.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
-      context.fillRect(left / scale, top / scale, width / scale, height / scale);
-    },
+    setCanvasSize(width, height) { painter.setClientSize(width, height); },
+    fill(left, top, width, height, red, green, blue) { painter.fill(left, top, width, height, red, green, blue); },
     present(pixels, width, height, left, top, destWidth, destHeight) {
-      const whole = destWidth / width;
-      if (left === 0 && top === 0 && destWidth === clientWidth && destHeight === clientHeight &&
-          Number.isInteger(whole) && destHeight === height * whole) {
-        resize(width, height, whole);
-        context.putImageData(imageOf(pixels, width, height, context), 0, 0);
-      } else {
-        toClientSize();
-        if (frame.width !== width || frame.height !== height || !frameContext) {
-          frame.width = width;
-          frame.height = height;
-          frameContext = frame.getContext('2d');
-        }
-        frameContext.putImageData(imageOf(pixels, width, height, frameContext), 0, 0);
-        context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
-      }
+      painter.present(pixels, width, height, left, top, destWidth, destHeight);
       if (!cacheRegistered) setTimeout(registerCache, 0);
     },
     setFullscreen(on) {
@@ -212,15 +151,8 @@ var Module = (function () {
     start(folder);
   }
 
-  // The picker gives each file its path below the chosen folder's parent:
-  // the chosen folder's own name is dropped.
   document.getElementById('folder').addEventListener('change', async (event) => {
-    const files = [];
-    for (const file of event.target.files) {
-      const relative = file.webkitRelativePath || file.name;
-      const path = relative.includes('/') ? relative.slice(relative.indexOf('/') + 1) : relative;
-      files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
-    }
+    const files = await chosenFiles(event.target.files);
     event.target.value = '';
     openFiles(files);
   });
