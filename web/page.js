@@ -229,10 +229,11 @@ var Module = (function () {
     if (polling) requestAnimationFrame(pollPads);
   }
   // The browser polls the pads hundreds of times a second for as long as
-  // the page listens for one to connect, at a cost of its own. Until a pad
-  // shows up, the page listens a second at a time with rests between: a pad
-  // pressed in a rest is seen within PadRestMs of the next press or while
-  // held. Once this browser has seen a pad, the page listens throughout.
+  // the page listens for one to connect (or has once asked for the pads),
+  // a few percent of a core even with no pad at all. Until a pad shows up,
+  // the page listens one second in four: a button held, or pressed again,
+  // is seen within the rest. Once this browser has seen a pad, the page
+  // listens throughout.
   const PadListenMs = 1000;
   const PadRestMs = 3000;
   const padKey = 'ulvaren-pad-seen';
