@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/Settings.h"
 #include "app/WindowIcon.h"
+#include "platform/win32/Win32Audio.h"
 #include "platform/win32/Win32Host.h"
 
 #include <windows.h>
@@ -132,7 +133,14 @@ int main(int argc, char** argv)
         if (session->GameFolder()) {
             host->SetGameFolder(session->GameFolder()->string());
         }
-        PlayGames(*host, *session, nullptr, settings, command.Options, Form1);
+        // A machine without sound plays the game silent: one line says why,
+        // and no box stands in the player's way.
+        std::string noSound;
+        const std::unique_ptr<IAudio> audio = OpenWin32Audio(noSound);
+        if (!audio) {
+            std::cerr << "ulvaren: no sound: " << noSound << '\n';
+        }
+        PlayGames(*host, *session, audio.get(), settings, command.Options, Form1);
     } catch (const EWin32Error& error) {
         Tell(std::string("ulvaren: ") + error.what() + "\n", true);
         return 1;
