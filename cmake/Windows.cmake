@@ -67,5 +67,10 @@ if(BUILD_TESTING)
               ${ULVAREN_NATIVE_BUILD}/bin/ulvaren-replay ${ULVAREN_NATIVE_BUILD}/bin)
     set_tests_properties(win32_window PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
       ENVIRONMENT "WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
+    # The sound with a device and without one.
+    add_test(NAME win32_sound
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/sound_test.sh $<TARGET_FILE:ulvaren> ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(win32_sound PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
+      ENVIRONMENT "WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
   endif()
 endif()

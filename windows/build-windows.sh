@@ -30,7 +30,7 @@ episode=$win/episode
 rm -rf "$episode.new"
 mkdir -p "$episode.new"
 cp "$native"/bin/LEVEL* "$native"/bin/*.PIC "$episode.new/"
-cp -r "$native/bin/SPRITES.NEW" "$episode.new/"
+cp -r "$native/bin/SPRITES.NEW" "$native/bin/SOUNDS" "$episode.new/"
 if [[ -d $episode ]] && diff -r -q "$episode" "$episode.new" >/dev/null; then
   rm -rf "$episode.new"
 else

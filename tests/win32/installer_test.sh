@@ -58,7 +58,7 @@ snapshot >"$work/before.txt"
 "$wine" "$installer" /S || fail "the silent install failed with status $?"
 settle
 folder=$(unix_path 'C:\Program Files\Ulvaren')
-for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW \
+for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW SOUNDS \
     LICENSE.txt README.md Uninstall.exe; do
     [ -e "$folder/$file" ] || fail "the install leaves out $file: $(ls "$folder" 2>&1)"
 done
