@@ -48,7 +48,8 @@ play() {
 mkdir -p "$work/home"
 printf 'pcm.!default {\n    type file\n    slave.pcm "null"\n    file "%s"\n    format "raw"\n}\n' \
     "$work/sound.raw" >"$work/home/.asoundrc"
-play device HOME="$work/home"
+# Through ALSA, even where a sound server runs.
+play device HOME="$work/home" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};winepulse.drv=d"
 ! grep -q 'no sound' "$game_log" || fail "with a device: $(cat "$game_log")"
 [ -s "$work/sound.raw" ] || fail "with a device: nothing reached it"
 # Samples other than silence: the tune.
