@@ -37,12 +37,14 @@ unix_path() {
 # Every file and folder in the prefix's drive and the home folder, and every
 # registry key, without the temporary folders, which the system empties
 # itself (the uninstaller's copy of itself waits there to be removed at the
-# next start).
+# next start), and without Wine's record of the sound devices, which it
+# makes when a program first plays sound and Windows has from the start.
 snapshot() {
     {
         (cd "$prefix/drive_c" && find . -path '*/Temp' -prune -o -path './windows/temp' -prune -o -print)
         (cd "$HOME" && find . | sed 's|^\.|~|')
-        grep -h '^\[' "$prefix/system.reg" "$prefix/user.reg" | cut -d']' -f1
+        grep -h '^\[' "$prefix/system.reg" "$prefix/user.reg" | cut -d']' -f1 |
+            grep -v -e '\\\\MMDevices\\\\' -e '^\[Software\\\\Wine\\\\Drivers'
     } | sort
 }
 # Waits for every program of the prefix to end and the registry to be saved.
