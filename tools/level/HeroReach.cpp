@@ -144,6 +144,20 @@ ReachResult ScreenExplorer::Explore(const std::array<uint8_t, 80>& tiles, const 
     return result;
 }
 
+HeroState EntryState(HeadlessGame& game, const std::vector<std::array<uint8_t, 80>>& screens, std::size_t screen)
+{
+    ScreenExplorer explorer(game);
+    std::vector<HeroState> ways{HeroState{}};
+    for (std::size_t i = 0; i < screen && i < screens.size(); ++i) {
+        ReachResult reach = explorer.Explore(screens[i], ways);
+        ways = reach.Explored && !reach.Arrivals.empty() ? std::move(reach.Arrivals) : std::vector{HeroState{}};
+    }
+    // The arrivals come in the order of their states: the first of the best.
+    return *std::min_element(ways.begin(), ways.end(), [](const HeroState& a, const HeroState& b) {
+        return std::make_tuple(a.Jump, -a.Y) < std::make_tuple(b.Jump, -b.Y);
+    });
+}
+
 ScreenGraph MapScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts)
 {
     TForm1Probe& p = game.P();
