@@ -5,6 +5,7 @@
 #include "graphics/SpriteFile.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ulvaren {
 
@@ -34,13 +35,16 @@ bool ReadSprite(const std::string& AFile, TSprite& S)
     }
     TFileStream stream(AFile);
     // Only what the header asks for is read, whatever the file's size.
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<int64_t>(stream.Size(), HeaderSize)));
-    stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    const int64_t whole = static_cast<int64_t>(HeaderSize) + DecodeHeader(bytes, S);
+    std::array<uint8_t, HeaderSize> header{};
+    const auto headerSize = static_cast<std::size_t>(std::min<int64_t>(stream.Size(), HeaderSize));
+    stream.ReadBuffer(header.data(), static_cast<int64_t>(headerSize));
+    const int64_t whole = static_cast<int64_t>(HeaderSize) + DecodeHeader({header.data(), headerSize}, S);
     // A file shorter than its header promises is left to DecodeSprite to
     // refuse, before any pixel is allocated.
-    if (stream.Size() >= whole) {
-        bytes.resize(static_cast<std::size_t>(whole));
+    const bool wholeThere = stream.Size() >= whole;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(wholeThere ? whole : static_cast<int64_t>(headerSize)));
+    std::copy_n(header.begin(), headerSize, bytes.begin());
+    if (wholeThere) {
         try {
             stream.ReadBuffer(bytes.data() + HeaderSize, whole - static_cast<int64_t>(HeaderSize));
         } catch (const EReadError&) {

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSet.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,11 +50,28 @@ std::string NormaliseSeparators(const std::string& text)
 // A symbolic link counts as found even where it leads nowhere or round in a
 // loop: a name that is there but cannot be opened is a fault to report, not
 // a file that is missing.
-bool Exists(const fs::path& p)
+bool ExistsOnDisk(const fs::path& p)
 {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(p, ec);
     return !ec && fs::exists(status);
+}
+
+bool Exists(const fs::path& p)
+{
+    if (const TFileSet* set = InstalledFileSet()) {
+        return set->Find(p.string()) != TFileSet::TEntry::None;
+    }
+    return ExistsOnDisk(p);
+}
+
+// Asked for every name the game opens: a name in a set is looked up as it is.
+bool Exists(const std::string& name)
+{
+    if (const TFileSet* set = InstalledFileSet()) {
+        return set->Find(name) != TFileSet::TEntry::None;
+    }
+    return ExistsOnDisk(name);
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
@@ -67,16 +85,28 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 // The entry of dir whose name matches name ignoring case; the first in name
 // order when several do, so the choice does not depend on directory order.
+std::vector<std::string> NamesIn(const fs::path& dir)
+{
+    const fs::path listed = dir.empty() ? fs::path(".") : dir;
+    if (const TFileSet* set = InstalledFileSet()) {
+        return set->Names(listed.string());
+    }
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(listed, ec);
+    if (ec) {
+        return names;
+    }
+    for (const auto& entry : it) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
 bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string& found)
 {
-    std::error_code ec;
-    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-    if (ec) {
-        return false;
-    }
     std::vector<std::string> matches;
-    for (const auto& entry : it) {
-        std::string candidate = entry.path().filename().string();
+    for (std::string& candidate : NamesIn(dir)) {
         if (SameIgnoringCase(candidate, name)) {
             matches.push_back(std::move(candidate));
         }
@@ -155,12 +185,20 @@ bool FileExists(const std::string& fileName)
 
 bool DirectoryExists(const std::string& dirName)
 {
+    if (const TFileSet* set = InstalledFileSet()) {
+        return set->Find(ResolvePath(dirName)) == TFileSet::TEntry::Folder;
+    }
     std::error_code ec;
     return fs::is_directory(ResolvePath(dirName), ec);
 }
 
 std::string FolderFault(const std::string& dirName)
 {
+    if (const TFileSet* set = InstalledFileSet()) {
+        const TFileSet::TEntry entry = set->Find(ResolvePath(dirName));
+        return entry == TFileSet::TEntry::Folder ? std::string()
+                                                 : std::strerror(entry == TFileSet::TEntry::None ? ENOENT : ENOTDIR);
+    }
     // Listed, for the names looked up ignoring case, and searched, for the
     // files themselves.
     if (::access(ResolvePath(dirName).c_str(), R_OK | X_OK) != 0) {
@@ -171,6 +209,9 @@ std::string FolderFault(const std::string& dirName)
 
 std::string GetCurrentDir()
 {
+    if (const TFileSet* set = InstalledFileSet()) {
+        return set->Current();
+    }
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
     return ec ? std::string() : p.string();
@@ -178,6 +219,9 @@ std::string GetCurrentDir()
 
 bool SetCurrentDir(const std::string& dirName)
 {
+    if (TFileSet* set = InstalledFileSet()) {
+        return set->SetCurrent(ResolvePath(dirName));
+    }
     std::error_code ec;
     fs::current_path(ResolvePath(dirName), ec);
     return !ec;
@@ -192,6 +236,10 @@ std::string ExtractFilePath(const std::string& fileName)
 TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
 {
     const std::string path = ResolvePath(fileName);
+    if (const TFileSet* set = InstalledFileSet()) {
+        OpenInSet(*set, path);
+        return;
+    }
     // Opening a named pipe or a device for reading can wait for ever for a
     // writer; only a regular file is data. The second look, on what was
     // really opened, closes the gap in which the name could be replaced.
@@ -214,6 +262,16 @@ TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
         throw EFOpenError(path, std::strerror(error));
     }
     FSize = info.st_size;
+}
+
+void TFileStream::OpenInSet(const TFileSet& set, const std::string& path)
+{
+    const std::string* bytes = set.Bytes(path);
+    if (bytes == nullptr) {
+        throw EFOpenError(path, set.Find(path) == TFileSet::TEntry::None ? std::strerror(ENOENT) : NotRegular);
+    }
+    FBytes = {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()};
+    FSize = static_cast<int64_t>(bytes->size());
 }
 
 TFileStream::TFileStream(const std::string& fileName, std::span<const uint8_t> bytes)

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// File services: existence, read-only streams, the current directory.
+// File services: existence, read-only streams, the current directory; from
+// the file system, or from a set of files in memory when one is installed
+// (FileSet.h).
 //
 // Names are taken as the game and its data files give them: a backslash
 // separates folders as a slash does, a doubled separator reads as one, and a
@@ -14,6 +16,8 @@
 #include <string>
 
 namespace ulvaren {
+
+class TFileSet;
 
 // The path that names the file text names on this file system: separators
 // normalised, letter case matched against what exists. Where nothing matches,
@@ -58,6 +62,8 @@ public:
     [[nodiscard]] const std::string& FileName() const { return FFileName; }
 
 private:
+    void OpenInSet(const TFileSet& set, const std::string& path);
+
     std::string FFileName;
     std::FILE* FFile = nullptr;     // null for bytes in memory
     std::span<const uint8_t> FBytes;

@@ -210,6 +210,40 @@ TCommand ParseCommand(int line, std::string_view text)
     return command;
 }
 
+// The number of the line after line.
+int NextLine(int line)
+{
+    if (line == std::numeric_limits<int>::max()) {
+        throw EScriptError(line, "the script has too many lines");
+    }
+    return line + 1;
+}
+
+enum class TLineKind { Command, Nothing, CutOff };
+
+// Line number line of a script, without its end of line, into command. A
+// line that is not a command raises EScriptError, but for the last line of a
+// script that ends without an end of line (cut is true): that one was cut
+// off, and cutOff is set to the warning naming it.
+TLineKind ReadLine(int line, std::string_view text, bool cut, TCommand& command, std::string& cutOff)
+{
+    const std::string_view content = Trim(text);
+    if (content.empty() || content.front() == '#') {
+        return TLineKind::Nothing;
+    }
+    try {
+        command = ParseCommand(line, content);
+        return TLineKind::Command;
+    } catch (const EScriptError&) {
+        if (!cut) {
+            throw;
+        }
+        cutOff = "line " + std::to_string(line) + ": the last line, \"" + Excerpt(content) +
+                 "\", is cut off and not a command; the script ends before it";
+        return TLineKind::CutOff;
+    }
+}
+
 }  // namespace
 
 std::optional<uint16_t> ParseKey(std::string_view word)
@@ -253,26 +287,13 @@ TScriptReader::TScriptReader(std::istream& in) : FIn(in) {}
 bool TScriptReader::Next(TCommand& command)
 {
     while (!FEnded && std::getline(FIn, FText)) {
-        if (FLine == std::numeric_limits<int>::max()) {
-            throw EScriptError(FLine, "the script has too many lines");
-        }
-        ++FLine;
-        const std::string_view content = Trim(FText);
-        if (content.empty() || content.front() == '#') {
-            continue;
-        }
-        try {
-            command = ParseCommand(FLine, content);
+        FLine = NextLine(FLine);
+        // At the end of the stream getline met no end of line.
+        const TLineKind kind = ReadLine(FLine, FText, FIn.eof(), command, FCutOff);
+        if (kind == TLineKind::Command) {
             return true;
-        } catch (const EScriptError& error) {
-            // getline met the end of the stream before an end of line.
-            if (!FIn.eof()) {
-                throw;
-            }
-            FCutOff = "line " + std::to_string(FLine) + ": the last line, \"" + Excerpt(content) +
-                      "\", is cut off and not a command; the script ends before it";
-            FEnded = true;
         }
+        FEnded = kind == TLineKind::CutOff;
     }
     if (FIn.bad()) {
         throw EScriptError(FLine + 1, "the script cannot be read further");
@@ -291,6 +312,30 @@ std::vector<TCommand> ParseScript(std::istream& in, std::string* cutOff)
     }
     if (cutOff != nullptr && !reader.CutOff().empty()) {
         *cutOff = reader.CutOff();
+    }
+    return commands;
+}
+
+std::vector<TCommand> ParseScript(std::string_view text, std::string* cutOff)
+{
+    std::vector<TCommand> commands;
+    TCommand command;
+    std::string warning;
+    int line = 0;
+    // Lines as getline reads them: no line after the last end of line.
+    for (std::size_t start = 0; start < text.size();) {
+        line = NextLine(line);
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const TLineKind kind = ReadLine(line, text.substr(start, end - start), end == text.size(), command, warning);
+        start = end + 1;
+        if (kind == TLineKind::Command) {
+            commands.push_back(command);
+        } else if (kind == TLineKind::CutOff) {
+            break;
+        }
+    }
+    if (cutOff != nullptr && !warning.empty()) {
+        *cutOff = warning;
     }
     return commands;
 }

@@ -81,5 +81,7 @@ private:
 // where a recording was cut off (a full disk, a killed writer): the script
 // ends before it, and cutOff, when given, is set to a warning naming it.
 std::vector<TCommand> ParseScript(std::istream& in, std::string* cutOff = nullptr);
+// The same for a script held whole in memory, read without a stream.
+std::vector<TCommand> ParseScript(std::string_view text, std::string* cutOff = nullptr);
 
 }  // namespace ulvaren::replay

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Laying the whole-game fuzz target's game folder.
+// The whole-game fuzz target's game folder.
 #include "FuzzGame.h"
 
 #include "graphics/StuffListFile.h"
 #include "platform/Files.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace ulvaren::fuzz {
@@ -27,33 +26,38 @@ std::string FlatScreen()
     return record;
 }
 
-std::string FirstName(const fs::path& list)
+std::string FirstName(const TFileSet& files, const std::string& list)
 {
-    const std::vector<std::string> names = SplitStuffList(ReadWholeFile(list.string()));
+    const std::string* bytes = files.Bytes(files.Root() + "/" + list);
+    const std::vector<std::string> names = bytes != nullptr ? SplitStuffList(*bytes) : std::vector<std::string>{};
     if (names.empty()) {
-        throw std::runtime_error("the episode list " + list.string() + " names nothing");
+        throw std::runtime_error("the episode list " + list + " names nothing");
     }
     return names.front();
 }
 
 }  // namespace
 
-void LayGameFolder(const fs::path& episode, const fs::path& target)
+TFileSet GameFiles(const fs::path& episode)
 {
+    TFileSet files("/ulvaren-fuzz");
     // The data only: the episode lies beside the programs of the build.
-    fs::create_directories(target);
     for (const auto& entry : fs::directory_iterator(episode)) {
         const std::string ending = entry.path().extension().string();
         if (entry.is_regular_file() && (ending == ".PIC" || ending == ".SF!" || ending == ".STF" || ending == ".ITM")) {
-            fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
+            files.Put(entry.path().filename().string(), ReadWholeFile(entry.path().string()));
         }
     }
-    fs::copy(episode / "SPRITES.NEW", target / "SPRITES.NEW",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(target / "LEVEL1.SF!", std::ios::binary | std::ios::trunc) << FlatScreen();
+    for (const auto& entry : fs::directory_iterator(episode / "SPRITES.NEW")) {
+        if (entry.is_regular_file()) {
+            files.Put("SPRITES.NEW/" + entry.path().filename().string(), ReadWholeFile(entry.path().string()));
+        }
+    }
+    files.Put("LEVEL1.SF!", FlatScreen());
+    return files;
 }
 
-std::vector<std::string> ReplaceableFiles(const fs::path& folder)
+std::vector<std::string> ReplaceableFiles(const TFileSet& files)
 {
     return {
         "LEVEL1.SF!",
@@ -64,37 +68,36 @@ std::vector<std::string> ReplaceableFiles(const fs::path& folder)
         "VORNACK.PIC",
         "SPRITES.NEW/hero01.IMG",
         "SPRITES.NEW/heroS1.IMG",
-        "SPRITES.NEW/" + FirstName(folder / "LEVEL1.ITM"),
-        "SPRITES.NEW/" + FirstName(folder / "LEVEL1.STF"),
+        "SPRITES.NEW/" + FirstName(files, "LEVEL1.ITM"),
+        "SPRITES.NEW/" + FirstName(files, "LEVEL1.STF"),
     };
 }
 
-// Start, walk right all along, shoot and jump on the way: the first screen's
-// enemy, the change of level and the second level's first screen.
+// Start, shoot the first screen's enemy, walk right all the way with a jump
+// on the way to the change of level, jump and shoot on the second level's
+// first screen, and close the window.
 const char* const GameScript =
     "tick 2\n"
     "down Enter\n"
     "tick\n"
     "up Enter\n"
     "down Right\n"
-    "tick 40\n"
     "down Space\n"
-    "tick 3\n"
+    "tick 2\n"
     "up Space\n"
+    "tick 100\n"
     "down Up\n"
-    "tick 25\n"
+    "tick 2\n"
     "up Up\n"
-    "tick 60\n"
-    "down Space\n"
-    "tick 3\n"
-    "up Space\n"
-    "tick 150\n"
+    "tick 210\n"
     "down Up\n"
-    "tick 25\n"
+    "tick 2\n"
     "up Up\n"
+    "tick 10\n"
     "down Space\n"
-    "tick 3\n"
+    "tick 2\n"
     "up Space\n"
-    "tick 60\n";
+    "tick 10\n"
+    "close\n";
 
 }  // namespace ulvaren::fuzz

@@ -4,35 +4,29 @@
 // runner: whatever the file holds, the game reports, goes on or ends, and
 // never crashes, hangs or takes memory beyond bounds.
 #include "FuzzGame.h"
-#include "FuzzSupport.h"
 
 #include "Runner.h"
 #include "Script.h"
-#include "platform/Files.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ulvaren;
 
 class FuzzedGame {
 public:
-    FuzzedGame() : FFolder(fuzz::ScratchDir() / "game")
+    FuzzedGame() : FFiles(fuzz::GameFiles(ULVAREN_FUZZ_EPISODE_DIR)), FServed(FFiles)
     {
-        fuzz::LayGameFolder(ULVAREN_FUZZ_EPISODE_DIR, FFolder);
-        FFiles = fuzz::ReplaceableFiles(FFolder);
-        for (const std::string& file : FFiles) {
-            FOriginals[file] = ReadWholeFile((FFolder / file).string());
+        FReplaceable = fuzz::ReplaceableFiles(FFiles);
+        for (const std::string& file : FReplaceable) {
+            FOriginals[file] = *FFiles.Bytes(FFiles.Root() + "/" + file);
         }
-        std::istringstream script(fuzz::GameScript);
-        FCommands = replay::ParseScript(script);
+        FCommands = replay::ParseScript(std::string_view(fuzz::GameScript));
         replay::TRunnerSettings settings;
-        settings.GameDir = FFolder;
+        settings.GameDir = FFiles.Root();
         settings.WithText = false;
         // The game's own frame size: a larger screen only makes the host's
         // picture bigger.
@@ -46,23 +40,22 @@ public:
         if (size == 0) {
             return;
         }
-        const std::string& file = FFiles[data[0] % FFiles.size()];
-        Write(file, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+        const std::string& file = FReplaceable[data[0] % FReplaceable.size()];
+        FFiles.Put(file, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
         // One runner for every input: a game started afresh on the same host
-        // is what a new runner would give, without making the host again.
+        // is what a new runner would give, without making the host again. The
+        // script closes the game, so that an input frees what it took and a
+        // leak is the input's own.
         FRunner->Restart();
         FRunner->Play(FCommands);
-        Write(file, FOriginals[file]);
+        FFiles.Put(file, FOriginals[file]);
     }
 
 private:
-    void Write(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream(FFolder / file, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    fs::path FFolder;
-    std::vector<std::string> FFiles;
+    // The game folder, served from memory in place of the file system.
+    TFileSet FFiles;
+    TFileSetInstall FServed;
+    std::vector<std::string> FReplaceable;
     std::map<std::string, std::string> FOriginals;
     std::vector<replay::TCommand> FCommands;
     std::unique_ptr<replay::TReplayRunner> FRunner;

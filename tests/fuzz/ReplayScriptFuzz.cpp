@@ -6,12 +6,14 @@
 #include "Script.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace ulvaren;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    // Read whole from memory: the stream reader differs only in where its
+    // lines come from, and a stream per input costs more than the parse.
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
     const auto lines = static_cast<int>(std::count(data, data + size, '\n')) + 1;
     try {
         for (const replay::TCommand& c : replay::ParseScript(in)) {

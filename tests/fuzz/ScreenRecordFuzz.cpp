@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     using namespace ulvaren;
     const TScenarioContents contents = ReadScenarioBytes("LEVEL1.SF!", std::span<const uint8_t>(data, size));
     std::vector<uint8_t> again;
+    again.reserve(size);
     for (const TScreenRecord& screen : contents.Screens) {
         if (screen.Count > MaxEnemys) {
             fuzz::Broken("more than five enemies");

@@ -5,7 +5,6 @@
 #include "FuzzGame.h"
 
 #include "ImageFile.h"
-#include "platform/Files.h"
 
 #include <fstream>
 #include <iostream>
@@ -50,17 +49,15 @@ void WritePictures(const fs::path& to)
     ulvaren::WriteImage((to / "rgba.png").string(), image);
 }
 
-void WriteGameSeeds(const fs::path& episode, const fs::path& scratch, const fs::path& to)
+void WriteGameSeeds(const fs::path& episode, const fs::path& to)
 {
-    const fs::path folder = scratch / "game-folder";
-    ulvaren::fuzz::LayGameFolder(episode, folder);
+    const ulvaren::TFileSet folder = ulvaren::fuzz::GameFiles(episode);
     fs::create_directories(to);
     const std::vector<std::string> files = ulvaren::fuzz::ReplaceableFiles(folder);
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::ofstream out(to / ("file" + std::to_string(i)), std::ios::binary | std::ios::trunc);
-        out << static_cast<char>(i) << ulvaren::ReadWholeFile((folder / files[i]).string());
+        out << static_cast<char>(i) << *folder.Bytes(folder.Root() + "/" + files[i]);
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace
@@ -84,7 +81,7 @@ int main(int argc, char** argv)
         CopyEach(source / "sprites", {".sheet"}, out / "sprite_sheet");
         WritePictures(out / "png");
         Copy(source / "solution.rep", out / "replay_script");
-        WriteGameSeeds(episode, out, out / "game");
+        WriteGameSeeds(episode, out / "game");
     } catch (const std::exception& error) {
         std::cerr << "ulvaren-fuzz-seeds: " << error.what() << '\n';
         return 1;

@@ -32,6 +32,13 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(sprite stuff_list screen_records level_source sprite_sheet png replay_script game)
 fi
 
+# AddressSanitizer keeps 256 MB of freed memory out of use by default, so
+# that almost every allocation of a run takes fresh pages from the kernel:
+# that costs the small targets more than half their time. An input frees far
+# less than this, so a use after free within an input, or across the few
+# inputs before it, is still caught. Options given by the caller win.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 failed=0
 summary=""
 for target in "${targets[@]}"; do

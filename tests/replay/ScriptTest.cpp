@@ -11,6 +11,45 @@
 namespace ulvaren::replay {
 namespace {
 
+std::string Described(const std::vector<TCommand>& commands)
+{
+    std::string text;
+    for (const TCommand& c : commands) {
+        text += std::to_string(static_cast<int>(c.Kind)) + " " + std::to_string(c.Line) + " " +
+                std::to_string(c.Count) + " " + std::to_string(c.Key) + " " + (c.Alt ? "alt " : "") + c.File + "\n";
+    }
+    return text;
+}
+
+// Parses text as a stream and as a whole in memory, which must agree on the
+// commands, the warning and the fault; returns the commands.
+std::vector<TCommand> ParseBoth(const std::string& text, std::string* warning = nullptr)
+{
+    std::string memoryWarning;
+    std::string memoryFault;
+    std::vector<TCommand> fromMemory;
+    try {
+        fromMemory = ParseScript(std::string_view(text), &memoryWarning);
+    } catch (const EScriptError& error) {
+        memoryFault = error.what();
+    }
+    std::istringstream in(text);
+    std::string streamWarning;
+    try {
+        std::vector<TCommand> commands = ParseScript(in, &streamWarning);
+        EXPECT_EQ(memoryFault, "");
+        EXPECT_EQ(Described(fromMemory), Described(commands));
+        EXPECT_EQ(memoryWarning, streamWarning);
+        if (warning != nullptr) {
+            *warning = streamWarning;
+        }
+        return commands;
+    } catch (const EScriptError& error) {
+        EXPECT_EQ(memoryFault, error.what());
+        throw;
+    }
+}
+
 TEST(ScriptKeys, NamesLettersDigitsAndCodes)
 {
     struct Case {
@@ -46,7 +85,7 @@ TEST(ScriptKeys, EveryKeyHasAWordThatReadsBack)
 
 TEST(ScriptParse, EveryCommandWithCommentsBlanksAndCrLf)
 {
-    std::istringstream in("# a comment\r\n"
+    const std::string in("# a comment\r\n"
                           "\n"
                           "tick\n"
                           "  tick 40  \r\n"
@@ -59,7 +98,7 @@ TEST(ScriptParse, EveryCommandWithCommentsBlanksAndCrLf)
                           "close\n"
                           "dump frame.ppm\n"
                           "shot  my shots/Window 1.PNG  \r\n");
-    const std::vector<TCommand> commands = ParseScript(in);
+    const std::vector<TCommand> commands = ParseBoth(in);
     struct Expected {
         TCommandKind Kind;
         int Line;
@@ -127,9 +166,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLine)
         {"shot frame", "must end in .ppm or .png"},
     };
     for (const Case& c : cases) {
-        std::istringstream in(std::string("# first\n\ntick\n") + c.Line + "\ntick\n");
         try {
-            ParseScript(in);
+            ParseBoth(std::string("# first\n\ntick\n") + c.Line + "\ntick\n");
             ADD_FAILURE() << c.Line << ": accepted";
         } catch (const EScriptError& error) {
             EXPECT_EQ(error.Line(), 4) << c.Line;
@@ -195,10 +233,9 @@ TEST(ScriptParse, ALastLineCutOffEndsTheScript)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        std::istringstream in(c.Text);
         std::string warning;
         try {
-            const std::vector<TCommand> commands = ParseScript(in, &warning);
+            const std::vector<TCommand> commands = ParseBoth(c.Text, &warning);
             EXPECT_EQ(commands.size(), c.Commands);
             EXPECT_EQ(warning.rfind(c.Warning, 0), 0U) << warning;
         } catch (const EScriptError& error) {

@@ -5,15 +5,17 @@
 
 #include "ImageFile.h"
 #include "Trace.h"
+#include "platform/Files.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace ulvaren::replay {
 
 namespace fs = std::filesystem;
 
 TReplayRunner::TReplayRunner(TRunnerSettings settings, std::ostream* trace)
-    : FSettings(std::move(settings)), FTrace(trace), FOldDir(fs::current_path())
+    : FSettings(std::move(settings)), FTrace(trace), FOldDir(GetCurrentDir())
 {
     if (FSettings.OutputDir.empty()) {
         FSettings.OutputDir = FOldDir;
@@ -61,13 +63,16 @@ void TReplayRunner::Restart()
 TReplayRunner::~TReplayRunner()
 {
     FApp->DestroyMainForm();
-    std::error_code ignored;
-    fs::current_path(FOldDir, ignored);
+    SetCurrentDir(FOldDir.string());
 }
 
 void TReplayRunner::Start()
 {
-    fs::current_path(FSettings.StartDir.empty() ? FSettings.GameDir : FSettings.StartDir);
+    // Through the file services, which may serve the game folder from memory.
+    const fs::path start = FSettings.StartDir.empty() ? FSettings.GameDir : FSettings.StartDir;
+    if (!SetCurrentDir(start.string())) {
+        throw std::runtime_error("cannot make the folder \"" + start.string() + "\" current");
+    }
     FApp->Initialize();
     FApp->MainFormOnTaskBar = true;
     FForm = &FApp->CreateForm<TForm1>();

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// The in-memory folder the file services may serve in place of the file system.
+#include "platform/FileSet.h"
+
+#include <stdexcept>
+
+namespace ulvaren {
+
+namespace {
+
+// The one installed set: the file services are free functions, as the file
+// system they stand for is one for the whole process.
+TFileSet* Installed = nullptr;
+
+std::string Parent(const std::string& path)
+{
+    const std::size_t sep = path.rfind('/');
+    return sep == 0 ? std::string("/") : path.substr(0, sep);
+}
+
+const std::string& KeyOf(const std::string& folder) { return folder; }
+const std::string& KeyOf(const std::pair<const std::string, std::string>& file) { return file.first; }
+
+// The names of the entries just below the folder whose names start with prefix.
+template <typename Keys>
+void AddNamesBelow(const Keys& keys, const std::string& prefix, std::vector<std::string>& names)
+{
+    for (auto it = keys.lower_bound(prefix); it != keys.end(); ++it) {
+        const std::string& key = KeyOf(*it);
+        if (!key.starts_with(prefix)) {
+            break;
+        }
+        if (key.size() > prefix.size() && key.find('/', prefix.size()) == std::string::npos) {
+            names.push_back(key.substr(prefix.size()));
+        }
+    }
+}
+
+// Appends the components of name to out, each after a slash, following "."
+// and ".." lexically, as the file system follows the names it is given: the
+// folders named on the way are all in the set.
+void AppendNormal(std::string& out, std::string_view name)
+{
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        const std::string_view part = name.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            out.resize(out.empty() ? 0 : out.rfind('/'));
+            continue;
+        }
+        out += '/';
+        out += part;
+    }
+}
+
+}  // namespace
+
+TFileSet::TFileSet(std::string root)
+{
+    if (!root.starts_with('/')) {
+        throw std::invalid_argument("a file set's root is an absolute name, not " + root);
+    }
+    FRoot = Absolute(root);
+    FCurrent = FRoot;
+    for (std::string folder = FRoot;; folder = Parent(folder)) {
+        FFolders.insert(folder);
+        if (folder == "/") {
+            break;
+        }
+    }
+}
+
+void TFileSet::Put(std::string_view name, std::string bytes)
+{
+    std::string path = Absolute(FRoot + "/" + std::string(name));
+    if (FFolders.contains(path)) {
+        throw std::invalid_argument("a file set cannot put a file in place of the folder " + path);
+    }
+    for (std::string folder = Parent(path); !FFolders.contains(folder); folder = Parent(folder)) {
+        if (FFiles.contains(folder)) {
+            throw std::invalid_argument("a file set cannot put a folder in place of the file " + folder);
+        }
+        FFolders.insert(folder);
+    }
+    FFiles.insert_or_assign(std::move(path), std::move(bytes));
+}
+
+const std::string& TFileSet::Absolute(std::string_view name) const
+{
+    FName.clear();
+    if (!name.starts_with('/')) {
+        AppendNormal(FName, FCurrent);
+    }
+    AppendNormal(FName, name);
+    if (FName.empty()) {
+        FName = "/";
+    }
+    return FName;
+}
+
+TFileSet::TEntry TFileSet::Find(std::string_view name) const
+{
+    if (name.empty()) {
+        return TEntry::None;
+    }
+    const std::string& path = Absolute(name);
+    if (FFiles.contains(path)) {
+        return TEntry::File;
+    }
+    return FFolders.contains(path) ? TEntry::Folder : TEntry::None;
+}
+
+const std::string* TFileSet::Bytes(std::string_view name) const
+{
+    const auto found = FFiles.find(Absolute(name));
+    return found == FFiles.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> TFileSet::Names(std::string_view folder) const
+{
+    const std::string path = Absolute(folder);
+    std::vector<std::string> names;
+    if (!FFolders.contains(path)) {
+        return names;
+    }
+    const std::string prefix = path == "/" ? path : path + "/";
+    AddNamesBelow(FFiles, prefix, names);
+    AddNamesBelow(FFolders, prefix, names);
+    return names;
+}
+
+bool TFileSet::SetCurrent(std::string_view folder)
+{
+    std::string path = Absolute(folder);
+    if (folder.empty() || !FFolders.contains(path)) {
+        return false;
+    }
+    FCurrent = std::move(path);
+    return true;
+}
+
+TFileSetInstall::TFileSetInstall(TFileSet& set)
+{
+    if (Installed != nullptr) {
+        throw std::logic_error("a file set is installed already");
+    }
+    Installed = &set;
+}
+
+TFileSetInstall::~TFileSetInstall() { Installed = nullptr; }
+
+TFileSet* InstalledFileSet() { return Installed; }
+
+}  // namespace ulvaren
