@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The hero's states that a search over his moves has met.
+// The hero's states that a search over his moves has met, each with the
+// number it was met as.
 #pragma once
 
 #include <algorithm>
@@ -24,8 +25,15 @@ struct HeroState {
 // hash and a probe or two, where a tree spent most of the check's time
 // comparing, allocating and freeing. Two states are the same when the order
 // above finds them equal: the same position and jump, the same bits of speed.
+//
+// A step moves him at most a pixel sideways, so the states one state leads
+// to mostly differ in x alone. Neighbouring x of the same height, jump and
+// speed share a run of slots, so those look-ups share a line of the cache
+// rather than each waiting for memory of its own.
 class HeroStateSet {
 public:
+    static constexpr int32_t Absent = -1;
+
     HeroStateSet() : FSlots(InitialSlots) {}
 
     [[nodiscard]] std::size_t Size() const { return FSize; }
@@ -41,31 +49,30 @@ public:
         }
     }
 
-    // Whether the state was new; it is in the set afterwards either way.
-    bool Insert(const HeroState& state)
+    // The number the state was added with, or Absent.
+    [[nodiscard]] int32_t Find(const HeroState& state) const
+    {
+        const Slot& slot = FSlots[Locate(FSlots, FMark, state)];
+        return slot.Mark == FMark ? slot.Number : Absent;
+    }
+
+    // Adds a state the set does not hold yet.
+    void Add(const HeroState& state, int32_t number)
     {
         if ((FSize + 1) * 2 > FSlots.size()) {
             Grow();
         }
-        Slot& slot = FSlots[Find(FSlots, FMark, state)];
-        if (slot.Mark == FMark) {
-            return false;
-        }
-        slot = Slot{FMark, state};
+        FSlots[Locate(FSlots, FMark, state)] = Slot{FMark, number, state};
         ++FSize;
-        return true;
-    }
-
-    [[nodiscard]] bool Contains(const HeroState& state) const
-    {
-        return FSlots[Find(FSlots, FMark, state)].Mark == FMark;
     }
 
 private:
     static constexpr std::size_t InitialSlots = 1024;  // a power of two
+    static constexpr unsigned RunBits = 2;             // 1 << RunBits neighbouring x a run
 
     struct Slot {
         uint32_t Mark = 0;  // in the set when it is the set's current mark
+        int32_t Number = Absent;
         HeroState State;
     };
 
@@ -75,19 +82,23 @@ private:
                std::bit_cast<uint64_t>(a.VelY) == std::bit_cast<uint64_t>(b.VelY);
     }
 
+    // The run from everything but the low bits of x, the slot in the run
+    // from those.
     static uint64_t Hash(const HeroState& s)
     {
-        uint64_t h = (uint64_t{static_cast<uint32_t>(s.X)} << 32 | static_cast<uint32_t>(s.Y)) ^
+        const auto x = static_cast<uint32_t>(s.X);
+        uint64_t h = (uint64_t{x >> RunBits} << 32 | static_cast<uint32_t>(s.Y)) ^
                      (std::bit_cast<uint64_t>(s.VelY) * 0x9E3779B97F4A7C15ULL) ^ (s.Jump ? 0x5555ULL : 0);
         h ^= h >> 31;
         h *= 0xBF58476D1CE4E5B9ULL;
         h ^= h >> 27;
         h *= 0x94D049BB133111EBULL;
-        return h ^ (h >> 31);
+        h ^= h >> 31;
+        return h << RunBits | (x & ((1U << RunBits) - 1));
     }
 
     // The slot holding the state, or the free one where it belongs.
-    static std::size_t Find(const std::vector<Slot>& slots, uint32_t mark, const HeroState& state)
+    static std::size_t Locate(const std::vector<Slot>& slots, uint32_t mark, const HeroState& state)
     {
         const std::size_t mask = slots.size() - 1;
         for (std::size_t i = Hash(state) & mask;; i = (i + 1) & mask) {
@@ -102,7 +113,7 @@ private:
         std::vector<Slot> bigger(FSlots.size() * 2);
         for (const Slot& slot : FSlots) {
             if (slot.Mark == FMark) {
-                bigger[Find(bigger, FMark, slot.State)] = slot;
+                bigger[Locate(bigger, FMark, slot.State)] = slot;
             }
         }
         FSlots = std::move(bigger);

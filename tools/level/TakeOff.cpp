@@ -347,11 +347,10 @@ private:
 
 }  // namespace
 
-TakeOffVerdict TightestTakeOff(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
-                               const std::vector<HeroState>& starts)
+TakeOffVerdict TightestTakeOff(const ScreenGraph& graph)
 {
-    const ScreenGraph graph = MapScreen(game, tiles, starts);
-    if (!graph.Explored) {
+    // A map that fills the search's bound exactly is left unjudged too.
+    if (!graph.Explored || graph.States.size() >= ScreenGraph::MaxStates) {
         return {};
     }
     return Judge(graph).Run();
