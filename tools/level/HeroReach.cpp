@@ -73,9 +73,9 @@ const ScreenGraph& ScreenExplorer::Map(const std::array<uint8_t, 80>& tiles, con
     FGraph.Arrivals.clear();
     FSeen.Clear();
     for (const HeroState& start : starts) {
-        if (FSeen.Find(start) == HeroStateSet::Absent) {
-            FSeen.Add(start, static_cast<int32_t>(FGraph.States.size()));
+        if (FSeen.Find(start, FGraph.States) == HeroStateSet::Absent) {
             FGraph.States.push_back(start);
+            FSeen.Add(static_cast<int32_t>(FGraph.States.size() - 1), FGraph.States);
         }
     }
     FGraph.StartCount = FGraph.States.size();
@@ -113,15 +113,15 @@ void ScreenExplorer::Search()
                 next = ScreenGraph::Exit;
                 FGraph.Arrivals.push_back(to);
             } else if (to.X >= LeftmostX) {
-                next = FSeen.Find(to);
+                next = FSeen.Find(to, states);
                 if (next == HeroStateSet::Absent) {
                     if (states.size() >= ScreenGraph::MaxStates) {
                         FGraph.Explored = false;
                         return;
                     }
                     next = static_cast<int32_t>(states.size());
-                    FSeen.Add(to, next);
                     states.push_back(to);
+                    FSeen.Add(next, states);
                 }
             }
             FGraph.Next.push_back(next);
