@@ -195,7 +195,8 @@ private:
         }
         std::vector<std::size_t> byFall(speeds.size());
         std::iota(byFall.begin(), byFall.end(), std::size_t{0});
-        std::sort(byFall.begin(), byFall.end(), [&speeds](std::size_t a, std::size_t b) { return speeds[a] > speeds[b]; });
+        std::sort(byFall.begin(), byFall.end(),
+                  [&speeds](std::size_t a, std::size_t b) { return speeds[a] > speeds[b]; });
         std::vector<std::size_t> next(speeds.size());
         std::size_t at = 0;
         for (const std::size_t bucket : byFall) {
