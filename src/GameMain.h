@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ struct TNameArray {
 extern const std::array<const char*, HSprCount> HSprFiles;  // element 0 is frame 1
 extern const std::array<uint8_t, 768> VGA_PAL_RGB;
 
+// How the hero arrives on a screen from the one before it in the same level:
+// at x 20, with the height, jump and speed he left that one with.
+struct THeroEntry {
+    int32_t Y = 144;
+    bool Jump = false;
+    double VelY = 0.0;
+};
+
 class TForm1 : public TForm {
 public:
     explicit TForm1(TApplication& application);
@@ -84,6 +93,11 @@ public:
     // The level a game starts at; 1 unless the program was told otherwise.
     // Only the start changes: the game goes on from there level by level.
     void SetStartLevel(uint8_t level) { FStartLevel = level; }
+    // A game that starts as if the levels before the start level had been
+    // played: their lists fill the banks first, so slots the start level's
+    // lists leave alone hold what those levels put there, and the hero
+    // arrives on the first screen as given, as from a screen before it.
+    void SetStartEntry(const THeroEntry& entry) { FStartEntry = entry; }
 
 private:
     friend struct TForm1Probe;
@@ -132,12 +146,14 @@ private:
     // Faults met while a level's lists and sprites load, reported together.
     std::vector<std::string> FLoadFaults;
     uint8_t FStartLevel = 1;
+    std::optional<THeroEntry> FStartEntry;
 
     void RenderTitle();
     void TitleTick();
     void LoadTitlePicture();
     void BuildVGAPalette();
     bool LoadSprite(const std::string& AFile, TSprite& S);
+    void LoadEarlierBanks();
     void BlitSprite(TBitmap& ABmp, int32_t AX, int32_t AY, const TSprite& S);
     uint8_t FieldItem(int32_t AX, int32_t AY) const;
     void LoadHeroSprites();
@@ -145,6 +161,7 @@ private:
     void LoadEnemySprites();
     void LoadStuffList(const std::string& AFile, TNameArray AArr, uint8_t& ACount);
     void LoadStuffs(const std::string& AName);
+    void LoadBanks(const std::string& AName);
     // Loads one slot of a bank; a fault is kept in FLoadFaults, not raised.
     void LoadBankSprite(const std::string& AFile, TSprite& S);
     // Shows the faults kept during a load in one error report, and forgets them.

@@ -14,6 +14,8 @@
 #include <emscripten.h>
 
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 namespace ulvaren {
@@ -24,6 +26,27 @@ namespace {
 
 // Where the page's file system holds the bundled episode.
 constexpr const char* EpisodeFolder = "/game";
+
+// Where the level editor's play-test starts, in the words its page sends
+// ("LEVEL Y JUMP VELY"): the level, and the hero as he arrives on its first
+// screen. Other words, or none, start a game as always.
+struct TPlayTestStart {
+    uint8_t Level = 1;
+    ulvaren::THeroEntry Entry;
+};
+std::optional<TPlayTestStart> PlayTestStartOf(const std::string& words)
+{
+    std::istringstream in(words);
+    int level = 0;
+    int jump = 0;
+    TPlayTestStart start;
+    if (!(in >> level >> start.Entry.Y >> jump >> start.Entry.VelY) || level < 1 || level > 255) {
+        return std::nullopt;
+    }
+    start.Level = static_cast<uint8_t>(level);
+    start.Entry.Jump = jump != 0;
+    return start;
+}
 
 // The mute key's choice holds from one game to the next.
 bool PlayOne(ulvaren::WebHost& host, ulvaren::WebAudio& audio, const std::string& folder, bool muted)
@@ -39,6 +62,10 @@ bool PlayOne(ulvaren::WebHost& host, ulvaren::WebAudio& audio, const std::string
     Application.Initialize();
     Application.MainFormOnTaskBar = true;
     Form1 = &Application.CreateForm<TForm1>();
+    if (const std::optional<TPlayTestStart> start = PlayTestStartOf(host.StartWords())) {
+        Form1->SetStartLevel(start->Level);
+        Form1->SetStartEntry(start->Entry);
+    }
     TSoundPlayer sound(&audio, folder + "/", muted, [&Application](const std::string& text) { Application.Warn(text); });
     Application.AddEventHook(sound);
     TSoundWatch watch(*Form1, sound);
@@ -92,6 +119,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void ulvaren_start(ulvaren::WebHost* host, const char* folder)
 {
     host->RequestStart(folder);
+}
+
+// Starts the level editor's play-test: a game in folder that starts as the
+// words say (see PlayTestStartOf).
+EMSCRIPTEN_KEEPALIVE void ulvaren_start_at(ulvaren::WebHost* host, const char* folder, const char* words)
+{
+    host->RequestStart(folder, words);
 }
 
 // Starts a game in folder driven by the replay script in the file script

@@ -8,12 +8,12 @@
 var Module = (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const frame = document.createElement('canvas');
+  const paintFrame = ulvarenFramePainter(context);
   const status = document.getElementById('status');
-  let frameImage = null;
   let host = 0;
   let running = false;
   let pending = null;      // the folder the editor sent before the program was ready
+  let startWords = '';     // where the play-test starts: level, hero's height, jump, speed
   let games = 0;           // games started so far: the first is the bundled episode's title
   let target = Infinity;   // the game that is the play-test
   let startWanted = false;
@@ -36,17 +36,7 @@ var Module = (function () {
       context.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
       context.fillRect(left, top, width, height);
     },
-    present(pixels, width, height, left, top, destWidth, destHeight) {
-      if (!frameImage || frame.width !== width || frame.height !== height) {
-        frame.width = width;
-        frame.height = height;
-        frameImage = frame.getContext('2d').createImageData(width, height);
-      }
-      frameImage.data.set(pixels);
-      frame.getContext('2d').putImageData(frameImage, 0, 0);
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
-    },
+    present: paintFrame,
     setFullscreen() { Module._ulvaren_left_fullscreen(host); },
     screenWidth() { return screen.width; },
     screenHeight() { return screen.height; },
@@ -77,9 +67,10 @@ var Module = (function () {
     tell({ ended: reason, screen: screenNumber, trail: trail.trail });
   }
 
-  // files: [{ path, data }]; the level to play is level 1 of the folder.
-  function begin(files) {
+  // files: [{ path, data }]; the game starts as the words say.
+  function begin({ ulvarenPlayFiles: files, ulvarenPlayStart: words }) {
     pending = null;
+    startWords = words ?? '';
     Module.FS.mkdirTree(folder);
     for (const file of files) {
       const parts = file.path.split('/');
@@ -100,11 +91,17 @@ var Module = (function () {
   function startPlayTest() {
     startWanted = false;
     target = games + 1;
-    const size = Module.lengthBytesUTF8(folder) + 1;
-    const path = Module._malloc(size);
-    Module.stringToUTF8(folder, path, size);
-    Module._ulvaren_start(host, path);
+    const text = (value) => {
+      const size = Module.lengthBytesUTF8(value) + 1;
+      const pointer = Module._malloc(size);
+      Module.stringToUTF8(value, pointer, size);
+      return pointer;
+    };
+    const path = text(folder);
+    const words = text(startWords);
+    Module._ulvaren_start_at(host, path, words);
     Module._free(path);
+    Module._free(words);
   }
 
   // Past the title at once; then each screen change is counted (the hero
@@ -151,8 +148,8 @@ var Module = (function () {
 
   window.addEventListener('message', (event) => {
     if (event.origin !== location.origin || !event.data || !event.data.ulvarenPlayFiles) return;
-    if (host) begin(event.data.ulvarenPlayFiles);
-    else pending = event.data.ulvarenPlayFiles;
+    if (host) begin(event.data);
+    else pending = event.data;
   });
 
   const program = document.createElement('script');

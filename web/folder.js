@@ -31,6 +31,18 @@ async function droppedFiles(dataTransfer) {
   return files;
 }
 
+// The files of a folder chosen with a file input, each with its path below
+// the chosen folder: the picker names them from the folder's parent.
+async function chosenFiles(fileList) {
+  const files = [];
+  for (const file of fileList) {
+    const relative = file.webkitRelativePath || file.name;
+    const path = relative.includes('/') ? relative.slice(relative.indexOf('/') + 1) : relative;
+    files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+  }
+  return files;
+}
+
 // Writes files (as droppedFiles gives them) into the program's file system
 // under dir; path parts that would climb out of it are left out.
 function writeFiles(fs, dir, files) {

@@ -11,9 +11,7 @@ var Module = (function () {
   // Desynchronized: the picture reaches the screen without waiting for the
   // page's own frame, which spares the browser a pass over the page per tick.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  const frame = document.createElement('canvas');
-  let frameContext = null;
-  let frameImage = null;
+  const paintFrame = ulvarenFramePainter(context);
   const dialog = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const status = document.getElementById('status');
@@ -45,16 +43,7 @@ var Module = (function () {
       context.fillRect(left, top, width, height);
     },
     present(pixels, width, height, left, top, destWidth, destHeight) {
-      if (!frameImage || frame.width !== width || frame.height !== height) {
-        frame.width = width;
-        frame.height = height;
-        frameContext = frame.getContext('2d');
-        frameImage = frameContext.createImageData(width, height);
-      }
-      frameImage.data.set(pixels);
-      frameContext.putImageData(frameImage, 0, 0);
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frame, 0, 0, width, height, left, top, destWidth, destHeight);
+      paintFrame(pixels, width, height, left, top, destWidth, destHeight);
       if (!cacheRegistered) setTimeout(registerCache, 0);
     },
     setFullscreen(on) {
@@ -169,15 +158,8 @@ var Module = (function () {
     start(folder);
   }
 
-  // The picker gives each file its path below the chosen folder's parent:
-  // the chosen folder's own name is dropped.
   document.getElementById('folder').addEventListener('change', async (event) => {
-    const files = [];
-    for (const file of event.target.files) {
-      const relative = file.webkitRelativePath || file.name;
-      const path = relative.includes('/') ? relative.slice(relative.indexOf('/') + 1) : relative;
-      files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
-    }
+    const files = await chosenFiles(event.target.files);
     event.target.value = '';
     openFiles(files);
   });

@@ -118,6 +118,12 @@ void TForm1::ReportLoadFaults()
 
 void TForm1::LoadStuffs(const std::string& AName)
 {
+    LoadBanks(AName);
+    ReportLoadFaults();
+}
+
+void TForm1::LoadBanks(const std::string& AName)
+{
     FLoadFaults.clear();
     const std::string OldDir = GetCurrentDir();
     // A damaged list is reported and counts no names, as a missing one; the
@@ -145,7 +151,6 @@ void TForm1::LoadStuffs(const std::string& AName)
             LoadHeroSprites();
         }
     }
-    ReportLoadFaults();
 }
 
 }  // namespace ulvaren

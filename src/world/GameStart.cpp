@@ -27,6 +27,12 @@ void TForm1::GameInit()
 
     // The hero as at every level's start, and what only a new game clears.
     ResetHeroForLevel();
+    if (FStartEntry) {
+        FY = FStartEntry->Y;
+        FLastY = FY;
+        FHeroJump = FStartEntry->Jump;
+        FVelY = FStartEntry->VelY;
+    }
     FQuit = false;
     FLastImg = 1;
     FHeroShoot = false;
@@ -43,6 +49,9 @@ void TForm1::GameInit()
         // Every sprite would be missing, one by one and without a word.
         Application().Warn("sprite folder SPRITES.NEW in " + GetCurrentDir() + " cannot be read: " + fault +
                            "; no sprite loads");
+    }
+    if (FStartEntry) {
+        LoadEarlierBanks();
     }
     LoadStuffs(LevelName(FSceNum));
 
@@ -67,6 +76,19 @@ void TForm1::GameInit()
         throw;
     }
     FLoaded = true;
+}
+
+// The lists of the levels before the start level, in turn, as the changes of
+// level on the way would have loaded them. Their faults were for those levels
+// to report; the start level's own are reported as always.
+void TForm1::LoadEarlierBanks()
+{
+    for (int n = 1; n < FSceNum; ++n) {
+        FLoaded = n > 1;
+        LoadBanks(LevelName(static_cast<uint8_t>(n)));
+        FLoadFaults.clear();
+    }
+    FLoaded = false;
 }
 
 bool TForm1::OpenLevelFile(const std::string& AName)

@@ -316,6 +316,47 @@ TEST(LevelCheck, TakeOffWindowOfTheEasiestWayToTheExit)
     }
 }
 
+// Where the play-test puts the hero on a screen: as he walks in from the
+// screens before it, or as at the level's start when they let him nowhere.
+TEST(LevelCheck, EntryOfAScreenIsHowHeWalksIn)
+{
+    const std::string empty(10, '.');
+    const auto tiles = [](const std::vector<uint8_t>& cells) {
+        std::array<uint8_t, 80> out{};
+        std::copy(cells.begin(), cells.end(), out.begin());
+        return out;
+    };
+    const auto screen = [&](const std::string& row6, const std::string& row7) {
+        return tiles(Rows({empty, empty, empty, empty, empty, empty, row6, row7}));
+    };
+    const std::string floor(10, '#');
+    struct Case {
+        const char* Name;
+        std::vector<std::array<uint8_t, 80>> Before;  // the screens before the one entered
+        int32_t Y;
+    };
+    const Case cases[] = {
+        {"the first screen", {}, 144},
+        {"after an open floor", {screen(empty, floor)}, 144},
+        // Landing from a jump or a fall, he stands a pixel higher than at the start.
+        {"after a step up to the exit", {screen(".....#####", floor)}, 119},
+        {"after a floor with a step in the middle", {screen("....##....", floor)}, 143},
+        {"after a wall he cannot pass", {tiles(Column(5, 1, 6))}, 144},
+        {"after a step up, then an open floor", {screen(".....#####", floor), screen(empty, floor)}, 143},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        tools::HeadlessGame game(dir.Path().string());
+        std::vector<std::array<uint8_t, 80>> screens = c.Before;
+        screens.push_back(screen(empty, floor));
+        const tools::HeroState entry = tools::EntryState(game, screens, c.Before.size());
+        EXPECT_EQ(entry.X, 20);
+        EXPECT_EQ(entry.Y, c.Y);
+        EXPECT_FALSE(entry.Jump);
+    }
+}
+
 // The jump a level maker builds for, as level-making.md gives it: measured
 // with the game's own walk and jump, so a change to either shows here.
 TEST(LevelCheck, JumpReachAsDocumented)

@@ -135,6 +135,55 @@ TEST(GameStart, StartsAtTheChosenLevel)
     }
 }
 
+// A game started inside the episode, as the level editor's play-test starts
+// one: the banks as the levels before left them, without their faults, and
+// the hero as he arrives from the screen before; without it, neither.
+TEST(GameStart, StartsAsIfTheEarlierLevelsWerePlayed)
+{
+    for (const bool entered : {false, true}) {
+        TempDir dir;
+        for (int n = 1; n <= 3; ++n) {
+            dir.Write("LEVEL" + std::to_string(n) + ".SF!", Screen(static_cast<uint8_t>(n)));
+        }
+        // Three tiles on level 1, two on level 2, one on level 3; level 2's
+        // enemy list is too long, a fault.
+        dir.Write("LEVEL1.ITM", "a1.IMG b1.IMG c1.IMG");
+        std::string tooMany;
+        for (int i = 0; i < 321; ++i) {
+            tooMany += "e.IMG ";
+        }
+        dir.Write("LEVEL2.STF", tooMany);
+        dir.Write("LEVEL2.ITM", "a2.IMG b2.IMG");
+        dir.Write("LEVEL3.ITM", "a3.IMG");
+        for (const char* name : {"a1", "b1", "c1", "a2", "b2", "a3"}) {
+            dir.Write(std::string("SPRITES.NEW/") + name + ".IMG",
+                      SolidSprite(static_cast<uint16_t>(name[0] - 'a' + 10 * (name[1] - '0')), 1, 1));
+        }
+        GameHarness h(dir.Path(), {}, NoText);
+        auto& p = h.P();
+        h.Form().SetStartLevel(3);
+        if (entered) {
+            h.Form().SetStartEntry(THeroEntry{.Y = 100, .Jump = true, .VelY = -2.5});
+        }
+        h.StartGame();
+        EXPECT_TRUE(h.Messages().empty()) << entered;
+        EXPECT_EQ(p.FSceNum(), 3);
+        EXPECT_EQ(Mark(p), 3);
+        EXPECT_EQ(p.FSprCount(), 1);
+        EXPECT_EQ(p.FBgSpr()[1].W, 30);
+        EXPECT_EQ(p.FBgSpr()[2].W, entered ? 21 : 0);
+        EXPECT_EQ(p.FBgSpr()[3].W, entered ? 12 : 0);
+        EXPECT_EQ(p.FX(), 20);
+        EXPECT_EQ(p.FLastX(), 20);
+        EXPECT_EQ(p.FY(), entered ? 100 : 144);
+        EXPECT_EQ(p.FLastY(), p.FY());
+        EXPECT_EQ(p.FHeroJump(), entered);
+        EXPECT_EQ(p.FVelY(), entered ? -2.5 : 0.0);
+        EXPECT_EQ(p.FDir(), DIR_FW);
+        EXPECT_TRUE(p.FLoaded());
+    }
+}
+
 TEST(ScreenProgression, ThreeEnemiesThenOne)
 {
     TempDir dir;

@@ -149,6 +149,20 @@ ReachResult Reach(const ScreenGraph& graph)
     return result;
 }
 
+HeroState EntryState(HeadlessGame& game, const std::vector<std::array<uint8_t, 80>>& screens, std::size_t screen)
+{
+    ScreenExplorer explorer(game);
+    std::vector<HeroState> ways{HeroState{}};
+    for (std::size_t i = 0; i < screen && i < screens.size(); ++i) {
+        const ScreenGraph& graph = explorer.Map(screens[i], ways);
+        ways = graph.Explored && !graph.Arrivals.empty() ? graph.Arrivals : std::vector{HeroState{}};
+    }
+    // The arrivals come in the order of their states: the first of the best.
+    return *std::min_element(ways.begin(), ways.end(), [](const HeroState& a, const HeroState& b) {
+        return std::make_tuple(a.Jump, -a.Y) < std::make_tuple(b.Jump, -b.Y);
+    });
+}
+
 JumpMeasure MeasureJump(HeadlessGame& game, bool walking)
 {
     TForm1Probe& p = game.P();

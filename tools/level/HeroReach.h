@@ -72,6 +72,13 @@ struct ReachResult {
 };
 ReachResult Reach(const ScreenGraph& graph);
 
+// How the hero arrives on screen `screen` (from 0) of a level: from the
+// level's start on its first screen, each screen's ways out taken as the ways
+// into the next, as the check takes them. Of the ways into that screen, one
+// on his feet before one in a jump, and of those the lowest: the way a player
+// walks in. A screen he cannot leave sends him on as from the level's start.
+HeroState EntryState(HeadlessGame& game, const std::vector<std::array<uint8_t, 80>>& screens, std::size_t screen);
+
 // One jump from (20, 144) on an open floor, run with the game's own code:
 // Up pressed for one tick, and Right held throughout when walking.
 struct JumpMeasure {

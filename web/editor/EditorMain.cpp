@@ -114,4 +114,10 @@ EMSCRIPTEN_KEEPALIVE const char* ulvaren_editor_check(EditorHandle* handle, cons
     return Answer(*handle, [&] { return handle->Session->Check(Bytes(scenario, size)); });
 }
 
+EMSCRIPTEN_KEEPALIVE const char* ulvaren_editor_entry(EditorHandle* handle, const uint8_t* scenario, int size,
+                                                      int screen)
+{
+    return Answer(*handle, [&] { return handle->Session->Entry(Bytes(scenario, size), screen); });
+}
+
 }  // extern "C"

@@ -3,7 +3,9 @@
 // game's and the level tool's own code.
 #include "EditorSession.h"
 
+#include "BitCast.h"
 #include "GameProbe.h"
+#include "HeroReach.h"
 #include "ImageFile.h"
 #include "LevelCheck.h"
 #include "LevelRender.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -255,6 +258,20 @@ std::string EditorSession::Check(const std::string& scenario)
         first = false;
     }
     return out + "]";
+}
+
+std::string EditorSession::Entry(const std::string& scenario, int screen)
+{
+    std::vector<std::array<uint8_t, 80>> tiles;
+    for (const TScreenRecord& record : Decode(scenario)) {
+        tiles.push_back(record.Tiles);
+    }
+    const tools::HeroState entry = tools::EntryState(*FGame, tiles, static_cast<std::size_t>(std::max(screen, 0)));
+    // Seventeen digits give back the very same speed.
+    std::array<char, 32> speed{};
+    std::snprintf(speed.data(), speed.size(), "%.17g", entry.VelY);
+    return "{\"y\":" + std::to_string(entry.Y) + ",\"jump\":" + (entry.Jump ? "1" : "0") +
+           ",\"velY\":" + speed.data() + "}";
 }
 
 }  // namespace ulvaren::editor

@@ -43,6 +43,10 @@ public:
     // findings of other levels are left out.
     std::string Check(const std::string& scenario);
 
+    // How the hero arrives on screen `screen` (from 0) of the scenario as he
+    // walks in from the screens before it, as JSON {"y":Y,"jump":J,"velY":V}.
+    std::string Entry(const std::string& scenario, int screen);
+
 private:
     std::vector<TScreenRecord> Decode(const std::string& scenario) const;
 

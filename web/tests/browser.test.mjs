@@ -298,6 +298,15 @@ test('once loaded, the page starts again without a network', async () => {
     await page.reload();
     await page.waitForFunction(() => window.ulvaren && window.ulvaren.running(), null, { timeout: 30000 });
     await waitFor('the title', (s) => s && s.FState === 'gsTitle');
+    // The level editor too, reading the game's packed episode.
+    const editor = await context.newPage();
+    try {
+      await editor.goto(page.url().replace(/[^/]*$/, 'editor.html'));
+      await editor.waitForFunction(() => window.ulvarenEditor && window.ulvarenEditor.ready(), null, { timeout: 60000 });
+      assert.ok((await editor.evaluate(() => window.ulvarenEditor.screens())).length > 1);
+    } finally {
+      await editor.close();
+    }
   } finally {
     await context.setOffline(false);
   }

@@ -91,11 +91,10 @@ async function waitForFinding(what, present, screen, pattern) {
   }
 }
 
-// Starts "Play from this screen" on screen 1 and plays it with key events:
-// Right held, Up at the pit's edge. True when the hero reaches screen 2
-// (keys still held), false when play ended before.
-async function playToTheSecondScreen() {
-  await page.click('#screen-list button >> nth=0');
+// Starts "Play from this screen" on the screen of that index; the frame of
+// the game once the game runs.
+async function startPlayTest(screen) {
+  await page.click(`#screen-list button >> nth=${screen}`);
   await page.click('#play');
   let frame = null;
   while (!frame) {
@@ -106,6 +105,14 @@ async function playToTheSecondScreen() {
     const s = window.ulvarenPlay && window.ulvarenPlay.state();
     return s && s.FState === 'gsPlaying' && s.FLoaded;
   }, null, { timeout: 30000 });
+  return frame;
+}
+
+// Starts "Play from this screen" on screen 1 and plays it with key events:
+// Right held, Up at the pit's edge. True when the hero reaches screen 2
+// (keys still held), false when play ended before.
+async function playToTheSecondScreen() {
+  const frame = await startPlayTest(0);
   await page.frameLocator('#game').locator('canvas').click();
   await page.keyboard.down('ArrowRight');
   // A take-off at x 136 to 140 clears the one-tile pit at x 155 (measured
@@ -288,4 +295,145 @@ test('every bundled level saved unchanged gives the same files as the level tool
     folder.map((f) => ({ path: f.path, data: Array.from(f.data) })));
   assert.equal(await page.textContent('#faults'), 'LEVEL1.SF!: screen 1: record cut short in the tile map (50 of 80 bytes)');
   assert.equal((await editor('screens')).length, 1);
+});
+
+// A game folder as files for the page: the bundled level 1 with its lists,
+// the sprites, and these files besides.
+function folderWith(extra) {
+  const files = ['LEVEL1.STF', 'LEVEL1.ITM', 'LEVEL1.SF!', 'VORNACK.PIC'].map((name) => ({ path: name, data: readFileSync(join(gameDir, name)) }));
+  for (const name of readdirSync(join(gameDir, 'SPRITES.NEW'))) {
+    files.push({ path: 'SPRITES.NEW/' + name, data: readFileSync(join(gameDir, 'SPRITES.NEW', name)) });
+  }
+  return files.concat(extra).map((f) => ({ path: f.path, data: Array.from(f.data) }));
+}
+
+// Screen tiles: row 6 as given ('#' for tile 1), a floor of tile 1 below.
+function screenRecord(row6) {
+  const bytes = Buffer.alloc(81);
+  [...row6].forEach((c, col) => { bytes[60 + col] = c === '#' ? 1 : 0; });
+  bytes.fill(1, 70, 80);
+  return bytes;
+}
+
+test('play from a later screen of a later level: the game is at that level, the hero walks in as from the screen before', async () => {
+  // Level 2: a step up to the exit, then an open floor.
+  const level2 = Buffer.concat([screenRecord('.....#####'), screenRecord('..........')]);
+  const folder = folderWith([
+    { path: 'LEVEL2.SF!', data: level2 },
+    { path: 'LEVEL2.STF', data: readFileSync(join(gameDir, 'LEVEL2.STF')) },
+    { path: 'LEVEL2.ITM', data: readFileSync(join(gameDir, 'LEVEL2.ITM')) },
+  ]);
+  await page.evaluate((list) => {
+    localStorage.clear();
+    window.ulvarenEditor.openFiles(list.map((f) => ({ path: f.path, data: new Uint8Array(f.data) })));
+    window.ulvarenEditor.open(2);
+  }, folder);
+  assert.equal(await editor('level'), 2);
+  const frame = await startPlayTest(1);
+  const s = await frame.evaluate(() => window.ulvarenPlay.state());
+  // Up the step he stands at y 119 when he leaves screen 1; the level is
+  // level 2, with its own lists.
+  assert.deepEqual([s.FSceNum, s.FX, s.FY, s.FHeroJump, s.FHeroDead], [2, 20, 119, false, false]);
+  assert.equal(s.FSprCount, readFileSync(join(gameDir, 'LEVEL2.ITM'), 'latin1').split(/[ \r\n]+/).filter(Boolean).length);
+  await page.frameLocator('#game').locator('canvas').click();
+  await page.keyboard.down('Escape');
+  await page.waitForTimeout(120);
+  await page.keyboard.up('Escape');
+  await page.waitForFunction(() => !document.getElementById('playtest').open, null, { timeout: 10000 });
+  assert.equal(await editor('current'), 1);
+});
+
+test('a folder the browser hands over is opened and saved into again, asking to write once', async () => {
+  const folder = folderWith([]);
+  const calls = await page.evaluate(async (list) => {
+    localStorage.clear();
+    const state = { picks: 0, requests: 0, granted: false, written: {} };
+    const directory = (name) => ({ kind: 'directory', name, children: new Map() });
+    const root = directory('game');
+    for (const f of list) {
+      const parts = f.path.split('/');
+      let dir = root;
+      for (const part of parts.slice(0, -1)) {
+        if (!dir.children.has(part)) dir.children.set(part, directory(part));
+        dir = dir.children.get(part);
+      }
+      const name = parts[parts.length - 1];
+      dir.children.set(name, { kind: 'file', name, getFile: async () => new Blob([new Uint8Array(f.data)]) });
+    }
+    const handle = (dir) => ({
+      kind: 'directory',
+      name: dir.name,
+      async* entries() {
+        for (const [name, child] of dir.children) yield [name, child.kind === 'directory' ? handle(child) : child];
+      },
+      getFileHandle: async (name) => ({
+        createWritable: async () => ({
+          write: async (data) => { state.written[name] = (state.written[name] ?? 0) + 1; state.last = { name, data: Array.from(data) }; },
+          close: async () => {},
+        }),
+      }),
+      queryPermission: async () => (state.granted ? 'granted' : 'prompt'),
+      requestPermission: async () => { state.requests += 1; state.granted = true; return 'granted'; },
+    });
+    window.showDirectoryPicker = async () => { state.picks += 1; return handle(root); };
+    window.pickerState = state;
+    return state.picks;
+  }, folder);
+  assert.equal(calls, 0);
+  await page.click('#open');
+  await page.waitForFunction(() => window.ulvarenEditor.ready() && window.pickerState.picks === 1
+    && document.getElementById('status').textContent.startsWith('LEVEL1.SF!'), null, { timeout: 20000 });
+  assert.equal(await page.textContent('#save-folder'), 'Save into the folder');
+  // A change, saved twice: into the folder opened, with one question.
+  await tool('paint');
+  const spot = await cell(3, 2);
+  await page.mouse.click(spot.x, spot.y);
+  for (let i = 1; i <= 2; i += 1) {
+    await page.click('#save-folder');
+    await page.waitForFunction((n) => window.pickerState.written['LEVEL1.SF!'] === n, i, { timeout: 10000 });
+  }
+  const state = await page.evaluate(() => window.pickerState);
+  assert.equal(state.picks, 1, 'the folder is not asked for again');
+  assert.equal(state.requests, 1, 'the right to write is asked for once');
+  assert.deepEqual(Object.keys(state.written).sort(), ['LEVEL1.SF!', 'level1.lvl']);
+  const files = await editor('savedFiles');
+  assert.deepEqual(state.last, { name: 'LEVEL1.SF!', data: files[1].data });
+  assert.equal(await editor('dirty'), false);
+  assert.match(await page.textContent('#status'), /^Saved into the folder game: level1\.lvl, LEVEL1\.SF!\.$/);
+});
+
+test('touch paints: a tap paints a tile, a drag paints the cells it crosses, as one change', async () => {
+  const touchContext = await browser.newContext({ viewport: { width: 1400, height: 1000 }, hasTouch: true });
+  const touchPage = await touchContext.newPage();
+  try {
+    await touchPage.goto(page.url());
+    await touchPage.waitForFunction(() => window.ulvarenEditor && window.ulvarenEditor.ready(), null, { timeout: 60000 });
+    await touchPage.evaluate(() => localStorage.clear());
+    const cdp = await touchContext.newCDPSession(touchPage);
+    const box = await touchPage.locator('#view').boundingBox();
+    const at = (col, row) => ({ x: box.x + ((col * 31 + 15) * box.width) / 320, y: box.y + ((row * 24 + 12) * box.height) / 200 });
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const value = (screens, col, row) => screens[1].tiles[row * 10 + col];
+    // A new screen after the first: a floor and nothing else.
+    await touchPage.click('#add');
+    await touchPage.click('#tools [data-tool=paint]');
+    await touchPage.click('#tiles button >> nth=1');
+    const before = await touchPage.evaluate(() => window.ulvarenEditor.screens());
+    const undos = await touchPage.evaluate(() => window.ulvarenEditor.undoCount());
+    // A tap.
+    await touch('touchStart', [at(1, 1)]);
+    await touch('touchEnd', []);
+    // A drag along row 2 from column 2 to column 6.
+    await touch('touchStart', [at(2, 2)]);
+    for (let col = 2; col <= 6; col += 0.5) await touch('touchMove', [at(col, 2)]);
+    await touch('touchEnd', []);
+    const after = await touchPage.evaluate(() => window.ulvarenEditor.screens());
+    assert.equal(value(after, 1, 1), 1);
+    for (let col = 2; col <= 6; col += 1) assert.equal(value(after, col, 2), 1, `column ${col}`);
+    assert.deepEqual(after[1].tiles.filter((v) => v !== 0).length, before[1].tiles.filter((v) => v !== 0).length + 6,
+      'those cells and no other');
+    assert.equal(await touchPage.evaluate(() => window.ulvarenEditor.undoCount()), undos + 2, 'a tap and a drag, two changes');
+  } finally {
+    await touchContext.close();
+  }
 });

@@ -134,9 +134,21 @@ void WebHost::RequestStart(const std::string& folder)
     RequestScriptedStart(folder, {});
 }
 
+void WebHost::RequestStart(const std::string& folder, const std::string& words)
+{
+    RequestScriptedStart(folder, {});
+    FImpl->NextWords = words;
+}
+
+const std::string& WebHost::StartWords() const
+{
+    return FImpl->NextWords;
+}
+
 void WebHost::RequestScriptedStart(const std::string& folder, std::vector<TScriptedEvent> events)
 {
     FImpl->NextFolder = folder;
+    FImpl->NextWords.clear();
     FImpl->NextScript = std::move(events);
     FImpl->StartRequested = true;
     FImpl->Closed = true;

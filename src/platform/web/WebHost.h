@@ -57,6 +57,11 @@ public:
     // The page asks for a game in folder: a running one is closed first, as
     // if its window were closed.
     void RequestStart(const std::string& folder);
+    // As RequestStart, with words for the program on how to start that game,
+    // as a command line gives them on the desktop; StartWords has them until
+    // the next request.
+    void RequestStart(const std::string& folder, const std::string& words);
+    [[nodiscard]] const std::string& StartWords() const;
     // As RequestStart, with the next game driven by events instead of the
     // clock and the keyboard until they are used up; then the game goes on
     // as usual.

@@ -97,6 +97,7 @@ struct WebHost::Impl {
     WebPresenter Presenter{Canvas};
 
     std::string NextFolder;
+    std::string NextWords;
     bool StartRequested = false;
     std::vector<TScriptedEvent> NextScript;
     // Scripted input of the running game: what is left of it.
