@@ -48,6 +48,13 @@ if(BUILD_TESTING)
       -DSCRIPT=${PROJECT_SOURCE_DIR}/data/solution.rep
       -DTRACE=${CMAKE_BINARY_DIR}/solution.trace
       -P ${PROJECT_SOURCE_DIR}/data/CheckSolution.cmake)
+  # The program file's icon, as the system reads it.
+  if(ULVAREN_ICON AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_executable(ulvaren-icon-check ${PROJECT_SOURCE_DIR}/tests/win32/IconCheck.cpp)
+    target_link_libraries(ulvaren-icon-check PRIVATE ulvaren_app gdi32 user32)
+    add_test(NAME win32_icon
+      COMMAND ulvaren-icon-check $<TARGET_FILE:ulvaren> ${CMAKE_BINARY_DIR}/bin/SPRITES.NEW/ulvaren-icon.IMG)
+  endif()
   # The data tools under Wine against the desktop build's.
   find_program(COMPARE_EXECUTABLE compare)
   if(ULVAREN_NATIVE_BUILD AND CMAKE_CROSSCOMPILING_EMULATOR AND COMPARE_EXECUTABLE)
@@ -66,6 +73,11 @@ if(BUILD_TESTING)
       COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/window_test.sh $<TARGET_FILE:ulvaren> ${CMAKE_BINARY_DIR}/bin
               ${ULVAREN_NATIVE_BUILD}/bin/ulvaren-replay ${ULVAREN_NATIVE_BUILD}/bin)
     set_tests_properties(win32_window PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
+      ENVIRONMENT "WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
+    # The sound with a device and without one.
+    add_test(NAME win32_sound
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/sound_test.sh $<TARGET_FILE:ulvaren> ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(win32_sound PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
       ENVIRONMENT "WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
   endif()
 endif()

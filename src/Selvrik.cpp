@@ -2,6 +2,7 @@
 // The program entry: the application with its one form on the windowed backend.
 #include "GameMain.h"
 #include "app/GameOptions.h"
+#include "app/GameRun.h"
 #include "app/GameSession.h"
 #include "app/Settings.h"
 #include "app/WindowIcon.h"
@@ -18,30 +19,6 @@ namespace ulvaren {
 TForm1* Form1 = nullptr;
 }  // namespace ulvaren
 
-namespace {
-
-// Tells whether the player closed the window, which ends the program in any
-// state, where the end of a game may lead back to the title.
-class TWindowWatch final : public ulvaren::IEventHook {
-public:
-    void WindowClosed() override { Closed = true; }
-    bool Closed = false;
-};
-
-int WriteSettingsFile(const std::filesystem::path& path, const ulvaren::TSettings& settings)
-{
-    try {
-        ulvaren::WriteSettings(path, settings);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "ulvaren: settings not written: %s\n", error.what());
-        return 2;
-    }
-    std::printf("%s\n", path.c_str());
-    return 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     using namespace ulvaren;
@@ -56,7 +33,9 @@ int main(int argc, char** argv)
     TSettings settings = ReadSettings(settingsPath, std::cerr);
     ApplyOptions(settings, command.Options);
     if (command.Action == TGameAction::WriteSettings) {
-        return WriteSettingsFile(settingsPath, settings);
+        const TGameReply reply = WriteSettingsFile(settingsPath, settings);
+        std::fputs(reply.Text.c_str(), reply.ToStderr ? stderr : stdout);
+        return reply.ExitStatus;
     }
     std::unique_ptr<TGameSession> session;
     try {
@@ -67,9 +46,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ulvaren: %s\n", error.what());
         return 2;
     }
-    // A recording or a playback holds one game.
-    const bool titleAgain =
-        settings.EndOfGame == TEndOfGame::Title && !command.Options.Record && !command.Options.Play;
     try {
         const std::unique_ptr<SdlHost> host = SdlHost::Create(settings.Window, settings.Controls);
         host->SetIcon(LoadWindowIcon(
@@ -86,19 +62,7 @@ int main(int argc, char** argv)
         if (!audio) {
             std::fprintf(stderr, "ulvaren: no sound: %s\n", noSound.c_str());
         }
-        session->SetSound(settings.Mute, settings.Volume);
-        TWindowWatch watch;
-        do {
-            // Each game gets a new form, with all state as at start-up.
-            TApplication Application(*host);
-            Application.Initialize();
-            Application.MainFormOnTaskBar = true;
-            Form1 = &Application.CreateForm<TForm1>();
-            Application.AddEventHook(watch);
-            session->Attach(Application, *Form1, audio.get());
-            Application.Run();
-            Form1 = nullptr;
-        } while (titleAgain && !watch.Closed);
+        PlayGames(*host, *session, audio.get(), settings, command.Options, Form1);
     } catch (const ESdlError& error) {
         // Without a window there is nobody to show a message box to.
         std::fprintf(stderr, "ulvaren: %s\n", error.what());

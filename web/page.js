@@ -11,7 +11,7 @@ var Module = (function () {
   // Desynchronized: the picture reaches the screen without waiting for the
   // page's own frame, which spares the browser a pass over the page per tick.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  const paintFrame = ulvarenFramePainter(context);
+  const painter = ulvarenCanvasPainter(canvas, context);
   const dialog = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const status = document.getElementById('status');
@@ -33,17 +33,10 @@ var Module = (function () {
   const page = {
     attach(h) { host = h; },
     setCaption(text) { document.title = text; },
-    setCanvasSize(width, height) {
-      if (canvas.width !== width) canvas.width = width;
-      if (canvas.height !== height) canvas.height = height;
-      context.imageSmoothingEnabled = false;
-    },
-    fill(left, top, width, height, red, green, blue) {
-      context.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
-      context.fillRect(left, top, width, height);
-    },
+    setCanvasSize(width, height) { painter.setClientSize(width, height); },
+    fill(left, top, width, height, red, green, blue) { painter.fill(left, top, width, height, red, green, blue); },
     present(pixels, width, height, left, top, destWidth, destHeight) {
-      paintFrame(pixels, width, height, left, top, destWidth, destHeight);
+      painter.present(pixels, width, height, left, top, destWidth, destHeight);
       if (!cacheRegistered) setTimeout(registerCache, 0);
     },
     setFullscreen(on) {
@@ -235,13 +228,54 @@ var Module = (function () {
     polling = pads.length > 0;
     if (polling) requestAnimationFrame(pollPads);
   }
-  window.addEventListener('gamepadconnected', () => {
+  // The browser polls the pads hundreds of times a second for as long as
+  // the page listens for one to connect (or has once asked for the pads),
+  // a few percent of a core even with no pad at all. Until a pad shows up,
+  // the page listens one second in four: a button held, or pressed again,
+  // is seen within the rest. Once this browser has seen a pad, the page
+  // listens throughout.
+  const PadListenMs = 1000;
+  const PadRestMs = 3000;
+  const padKey = 'ulvaren-pad-seen';
+  let padSeen = false;
+  try {
+    padSeen = localStorage.getItem(padKey) === '1';
+  } catch {
+    // storage refused: the page learns of pads afresh
+  }
+  let padListening = false;
+  function padConnected() {
     setStatus('Gamepad connected.');
+    if (!padSeen) {
+      padSeen = true;
+      try {
+        localStorage.setItem(padKey, '1');
+      } catch {
+        // storage refused: remembered for this visit alone
+      }
+    }
     if (!polling) {
       polling = true;
       requestAnimationFrame(pollPads);
     }
-  });
+  }
+  function listenForPads(on) {
+    if (on === padListening) return;
+    padListening = on;
+    if (on) {
+      window.addEventListener('gamepadconnected', padConnected);
+    } else {
+      window.removeEventListener('gamepadconnected', padConnected);
+    }
+  }
+  (function padWatch() {
+    if (padSeen) {
+      listenForPads(true);
+      return;
+    }
+    listenForPads(!padListening);
+    setTimeout(padWatch, padListening ? PadListenMs : PadRestMs);
+  })();
 
   // Touch controls: shown from the first touch on, hidden again once a key
   // is typed. Each finger holds the button it came down on until it lifts,

@@ -48,7 +48,7 @@ echo "windows: traces took $((SECONDS - step)) s"
 # The portable zip holds the game, its folder and the runner.
 zip=$(ls build-win/ulvaren-*-windows-x64.zip)
 listing=$(unzip -l "$zip")
-for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW/ LICENSE.txt \
+for file in ulvaren.exe ulvaren-replay.exe ulvaren-level.exe ulvaren-sprite.exe LEVEL1.SF! VORNACK.PIC SPRITES.NEW/ SOUNDS/ LICENSE.txt \
   README.md; do
   grep -qF "/$file" <<<"$listing" || { echo "windows: the zip leaves out $file" >&2; exit 1; }
 done

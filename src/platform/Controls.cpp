@@ -222,6 +222,29 @@ uint16_t TKeyMap::Route(uint16_t key, bool alt) const
     return actionKey ? 0 : key;
 }
 
+TFormKey FormKeyOf(uint16_t code, TShiftState shift)
+{
+    if (code == FullscreenCode) {
+        shift.Alt = true;
+        return {vk::Return, shift};
+    }
+    if (code == vk::Return) {
+        shift.Alt = false;
+    }
+    return {code, shift};
+}
+
+TPauseStep PauseStepOf(uint16_t code, bool down, bool repeat, bool paused)
+{
+    if (code == PauseCode) {
+        return down && !repeat ? TPauseStep::Toggle : TPauseStep::Hold;
+    }
+    if (!paused || !down) {
+        return TPauseStep::Pass;
+    }
+    return code == ActionCode(TAction::Quit) ? TPauseStep::Resume : TPauseStep::Hold;
+}
+
 std::string KeysText(const TControls& controls, TAction action)
 {
     std::string text;

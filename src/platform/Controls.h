@@ -91,6 +91,27 @@ private:
     std::vector<TEntry> FEntries;  // chords with Alt first: Alt+Return before Return
 };
 
+// The key event the form gets for a routed code that is not the pause: full
+// screen arrives as the Alt+Enter the form has always known, and Enter
+// without Alt, so that Alt+Enter is full screen only where it is bound so.
+struct TFormKey {
+    uint16_t Key = 0;
+    TShiftState Shift;
+};
+TFormKey FormKeyOf(uint16_t code, TShiftState shift);
+
+// What a routed key event does to the player's pause, the same in every
+// windowed backend. While paused no key pressed reaches the form, but the
+// quit key, which ends the pause and the game; releases always do, so a key
+// let go meanwhile is not left held.
+enum class TPauseStep : uint8_t {
+    Pass,    // the form gets it
+    Toggle,  // the pause control: paused or going on
+    Hold,    // kept from the form
+    Resume,  // the pause ends, and the form gets it
+};
+TPauseStep PauseStepOf(uint16_t code, bool down, bool repeat, bool paused);
+
 // "Left or A", "Pause or P": the bound keys of an action for a player to read.
 std::string KeysText(const TControls& controls, TAction action);
 

@@ -44,6 +44,40 @@ TEST(KeyMap, AReboundKeyArrivesAsTheGamesCodeAndTheOldKeyNoLonger)
     EXPECT_EQ(TKeyMap(controls).Route(vk::Up, false), vk::Up);
 }
 
+// What every windowed backend makes of a routed key event: full screen as
+// Alt+Enter, Enter without Alt, and the pause holding back what is pressed
+// while it lasts, but for the quit key, which ends it and the game.
+TEST(KeyMap, RoutedKeysReachTheFormOrThePause)
+{
+    const TFormKey fullscreen = FormKeyOf(FullscreenCode, TShiftState{});
+    EXPECT_EQ(fullscreen.Key, vk::Return);
+    EXPECT_TRUE(fullscreen.Shift.Alt);
+    const TFormKey start = FormKeyOf(vk::Return, TShiftState{true, false, true});
+    EXPECT_EQ(start.Key, vk::Return);
+    EXPECT_FALSE(start.Shift.Alt);
+    EXPECT_TRUE(start.Shift.Shift);
+    EXPECT_TRUE(FormKeyOf(vk::Left, TShiftState{false, false, true}).Shift.Alt);
+
+    struct TCase {
+        uint16_t Code;
+        bool Down;
+        bool Repeat;
+        bool Paused;
+        TPauseStep Step;
+    };
+    const TCase cases[] = {
+        {PauseCode, true, false, false, TPauseStep::Toggle}, {PauseCode, true, false, true, TPauseStep::Toggle},
+        {PauseCode, true, true, false, TPauseStep::Hold},    {PauseCode, false, false, true, TPauseStep::Hold},
+        {vk::Left, true, false, false, TPauseStep::Pass},    {vk::Left, true, false, true, TPauseStep::Hold},
+        {vk::Left, false, false, true, TPauseStep::Pass},    {vk::Escape, true, false, true, TPauseStep::Resume},
+        {FullscreenCode, true, false, true, TPauseStep::Hold},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(PauseStepOf(c.Code, c.Down, c.Repeat, c.Paused), c.Step)
+            << c.Code << (c.Down ? " down" : " up") << (c.Repeat ? " repeated" : "") << (c.Paused ? " paused" : "");
+    }
+}
+
 TEST(KeyNames, NamesAndKeysGoBothWays)
 {
     const std::pair<std::string_view, TKeyChord> cases[] = {

@@ -8,8 +8,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <unistd.h>
 
 namespace ulvaren {
@@ -164,14 +167,17 @@ TEST_F(SettingsFolder, AFileThatIsNoSettingsFileGivesOneLineAndTheDefaults)
 {
     const fs::path folder = FFolder / "folder.ini";
     fs::create_directory(folder);
-    const fs::path pipe = FFolder / "pipe.ini";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path large = Write(std::string(70 * 1024, '#'));
-    const std::pair<fs::path, std::string> cases[] = {
+    std::vector<std::pair<fs::path, std::string>> cases = {
         {folder, "is a folder, not a settings file"},
-        {pipe, "is not a plain file"},
         {large, "is larger than a settings file can be"},
     };
+#ifndef _WIN32
+    // Windows has no named pipe in a folder to stand for the file.
+    const fs::path pipe = FFolder / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    cases.emplace_back(pipe, "is not a plain file");
+#endif
     for (const auto& [path, why] : cases) {
         std::ostringstream errors;
         ExpectDefaults(ReadSettings(path, errors));

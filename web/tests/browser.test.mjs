@@ -95,13 +95,20 @@ test('the settled title shows the picture and both texts where the desktop draws
     const data = element.getContext('2d').getImageData(0, 0, element.width, element.height).data;
     return { width: element.width, height: element.height, pixels: Array.from(data) };
   });
-  assert.equal(canvas.width, desktop.width);
-  assert.equal(canvas.height, desktop.height);
+  // The canvas may hold the frame at a whole fraction of the client area's
+  // size, scaled up by the page's style: each desktop pixel is compared
+  // with the canvas pixel it falls in.
+  const scale = desktop.width / canvas.width;
+  assert.ok(Number.isInteger(scale) && canvas.height * scale === desktop.height,
+    `a canvas of ${canvas.width}x${canvas.height} for a frame of ${desktop.width}x${desktop.height}`);
 
   let differing = 0;
   let worst = 0;
   let lit = 0;
-  for (let i = 0, j = 0; i < desktop.pixels.length; i += 3, j += 4) {
+  for (let i = 0; i < desktop.pixels.length; i += 3) {
+    const x = (i / 3) % desktop.width;
+    const y = Math.floor(i / 3 / desktop.width);
+    const j = (Math.floor(y / scale) * canvas.width + Math.floor(x / scale)) * 4;
     let distance = 0;
     for (let c = 0; c < 3; ++c) distance = Math.max(distance, Math.abs(desktop.pixels[i + c] - canvas.pixels[j + c]));
     if (distance > 0) differing += 1;
@@ -209,7 +216,14 @@ test('a gamepad starts the game, walks, jumps and ends it', async () => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     window.testPad = { buttons, axes: [0, 0, 0, 0], connected: true, mapping: 'standard', index: 0, id: 'test pad' };
     Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [window.testPad] });
-    window.dispatchEvent(new Event('gamepadconnected'));
+  });
+  // As the browser tells of a real pad: at a poll while the page listens.
+  await page.evaluate(async () => {
+    const status = document.getElementById('status');
+    for (let i = 0; i < 100 && !status.textContent.startsWith('Gamepad connected'); ++i) {
+      window.dispatchEvent(new Event('gamepadconnected'));
+      await new Promise((done) => setTimeout(done, 100));
+    }
   });
   const hold = (button, pressed) => page.evaluate(([b, p]) => { window.testPad.buttons[b].pressed = p; }, [button, pressed]);
   const press = async (button) => {
@@ -280,8 +294,10 @@ test('Alt+Enter and the page\'s button switch to the browser\'s full screen with
     await altEnter();
     await waitFor('the window again', (s) => s && !s.FFullscreen);
     await page.waitForFunction(() => document.fullscreenElement === null);
+    // The window's picture fills the client area twice over: the canvas
+    // holds the frame at its own size.
     const windowed = await look();
-    assert.deepEqual([windowed.width, windowed.height], [640, 400]);
+    assert.deepEqual([windowed.width, windowed.height], [320, 200]);
   }
   // Leaving by the browser's own means takes the game along.
   await page.click('#fullscreen');

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the page costs a player's machine: the processor time of all of
 // Chromium's processes together, beside about:blank in the same run, on the
-// settled title and during play, and the time from navigation to the first
-// picture over a few cold loads. It prints the figures; it judges nothing,
+// settled title and during play, beside a bare canvas changed as often as
+// the game's (what any picture changed every tick costs the browser), and
+// the time from navigation to the first picture over a few cold loads. It prints the figures; it judges nothing,
 // since a shared machine makes any one run's figures noisy.
 //   xvfb-run -a node cost.mjs   with SITE (the built site folder) set, and
 //   BASELINE (another site folder) to measure it beside SITE in the same run.
@@ -55,6 +56,20 @@ async function cpu(pid) {
   const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
   return (100 * (treeTicks(pid) - before)) / ticksPerSecond / elapsed;
 }
+
+const floorPage = `<!DOCTYPE html><body style="margin:0"><canvas width="320" height="200"
+  style="width:640px;height:400px;image-rendering:pixelated"></canvas><script>
+const context = document.querySelector('canvas').getContext('2d', { alpha: false, desynchronized: true });
+const frame = context.createImageData(320, 200);
+let step = 0;
+(function tick() {
+  frame.data.fill(0);
+  const left = (step++ * 4) % 304;
+  for (let y = 90; y < 106; ++y) frame.data.fill(255, (y * 320 + left) * 4, (y * 320 + left + 16) * 4);
+  context.putImageData(frame, 0, 0);
+  setTimeout(tick, 30);
+})();
+</script></body>`;
 
 const state = (page) => page.evaluate(() => window.ulvaren && window.ulvaren.state());
 async function waitFor(page, predicate) {
@@ -127,6 +142,12 @@ async function measure(label, folder) {
       await page.goto('about:blank');
       await page.waitForTimeout(1000);
       figures.blank = await cpu(pid);
+      // The least any picture changed every tick costs here: a bare canvas
+      // of the frame's size, shown as large as the game's, a square moved
+      // on it every 30 ms, nothing else on the page.
+      await page.setContent(floorPage);
+      await page.waitForTimeout(500);
+      figures.floor = await cpu(pid);
     } finally {
       await browser.close();
       await launched.close();
@@ -142,7 +163,8 @@ for (const [label, folder] of sites) results.push(await measure(label, folder));
 const percent = (value) => `${value.toFixed(2)} %`;
 for (const r of results) {
   console.log(`cost: ${r.label}: about:blank ${percent(r.blank)} of a core, settled title ${percent(r.title)}, ` +
-    `play ${percent(r.play)}${r.played ? '' : ' (the hero died meanwhile)'}; ` +
+    `play ${percent(r.play)}${r.played ? '' : ' (the hero died meanwhile)'}, ` +
+    `a bare canvas changed every 30 ms ${percent(r.floor)}; ` +
     `first frame ${r.firstFrameMs.toFixed(0)} ms median of ${coldLoads} cold loads`);
 }
 console.log('cost: goals: title at most 3 %, play at most 6 %, first frame at most 400 ms');

@@ -150,18 +150,11 @@ void SdlHost::Impl::Deliver(uint16_t code, bool down, bool repeat, TShiftState s
     if (TakePauseKey(code, down, repeat, form)) {
         return;
     }
-    uint16_t key = code;
-    if (code == FullscreenCode) {
-        key = vk::Return;
-        shift.Alt = true;
-    } else if (code == vk::Return) {
-        // Alt+Enter is full screen only where full screen is bound to it.
-        shift.Alt = false;
-    }
+    TFormKey key = FormKeyOf(code, shift);
     if (down) {
-        form.DoKeyDown(key, shift);
+        form.DoKeyDown(key.Key, key.Shift);
     } else {
-        form.DoKeyUp(key, shift);
+        form.DoKeyUp(key.Key, key.Shift);
     }
     PresentIfDirty();
 }

@@ -23,17 +23,19 @@ constexpr int64_t NoticeUs = 1'000'000;
 
 bool SdlHost::Impl::TakePauseKey(uint16_t code, bool down, bool repeat, TForm& form)
 {
-    if (code == PauseCode) {
-        if (down && !repeat) {
-            SetPaused(!Paused, form);
-        }
+    switch (PauseStepOf(code, down, repeat, Paused)) {
+    case TPauseStep::Toggle:
+        SetPaused(!Paused, form);
         return true;
-    }
-    if (Paused && down && code == ActionCode(TAction::Quit)) {
+    case TPauseStep::Hold:
+        return true;
+    case TPauseStep::Resume:
         SetPaused(false, form);
         return false;
+    case TPauseStep::Pass:
+        break;
     }
-    return Paused && down;
+    return false;
 }
 
 void SdlHost::Impl::SetPaused(bool paused, const TForm& form)

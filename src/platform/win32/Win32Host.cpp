@@ -7,6 +7,7 @@
 #include "platform/win32/Win32HostImpl.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace ulvaren {
 
@@ -82,10 +83,13 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
-std::unique_ptr<Win32Host> Win32Host::Create(const TWindowSettings& settings)
+std::unique_ptr<Win32Host> Win32Host::Create(const TWindowSettings& settings, const TControls& controls)
 {
     auto impl = std::make_unique<Impl>();
     impl->Settings = settings;
+    impl->Controls = controls;
+    impl->Keys = TKeyMap(controls);
+    impl->Pads = Win32Pads(TPadKeys(PadMapOf(controls), controls.DeadZone));
     impl->Instance = GetModuleHandleW(nullptr);
     impl->Text = CreateTextRenderer();
     LARGE_INTEGER frequency;
@@ -249,6 +253,11 @@ void Win32Host::Run(TApplication& application, TForm& mainForm)
 ITextRenderer* Win32Host::Text()
 {
     return FImpl->Text.get();
+}
+
+void Win32Host::SetGameFolder(const std::string& folder)
+{
+    FImpl->ExeName = (std::filesystem::path(folder) / "ulvaren.exe").string();
 }
 
 std::string Win32Host::ExeName() const

@@ -4,6 +4,7 @@
 // system's headers, so the program entry can make the backend without them.
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/WindowIcon.h"
@@ -25,7 +26,9 @@ public:
 
     // Registers the window class and makes the window, hidden until the
     // message loop runs. Raises EWin32Error, with the system's reason.
-    static std::unique_ptr<Win32Host> Create(const TWindowSettings& settings = {});
+    // Keys and pad buttons reach the game through controls.
+    static std::unique_ptr<Win32Host> Create(const TWindowSettings& settings = {},
+                                             const TControls& controls = DefaultControls());
 
     explicit Win32Host(std::unique_ptr<Impl> impl);
     Win32Host(const Win32Host&) = delete;
@@ -52,6 +55,10 @@ public:
     // The window's icon in its title bar and the task bar, the icon at its
     // own size and twice that; an empty icon leaves the window's as it is.
     void SetIcon(const TWindowIcon& icon);
+
+    // Stands the game in folder instead of the executable's own: it reads
+    // its data there as if the program sat in it.
+    void SetGameFolder(const std::string& folder);
 
 private:
     std::unique_ptr<Impl> FImpl;

@@ -3,6 +3,7 @@
 // its message loop (Win32Loop.cpp) and its gamepads (Win32Pads.cpp).
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/PadKeys.h"
 #include "platform/FormTicks.h"
@@ -68,6 +69,8 @@ private:
 // The XInput pads, read as the keys they stand for.
 class Win32Pads {
 public:
+    explicit Win32Pads(const TPadKeys& keys = TPadKeys()) : FKeys(keys) {}
+
     static constexpr int Slots = 4;
     // Reads every pad; a slot found empty is tried again only a second later,
     // since asking an empty slot is slow.
@@ -105,6 +108,8 @@ struct Win32Host::Impl {
     Win32Pads Pads;
     std::string ExeName;
     TWindowSettings Settings;
+    TControls Controls;
+    TKeyMap Keys{Controls};
 
     TApplication* Application = nullptr;  // while the loop runs
     TForm* Form = nullptr;
@@ -120,7 +125,7 @@ struct Win32Host::Impl {
     bool Paused = false;
     bool InMessageBox = false;
     bool ReleasePending = false;  // the focus went while a box was open
-    std::array<bool, 256> Held{};
+    std::array<bool, 256> Held{};  // by the key the form got
     FormTicks Ticks;
     int64_t CounterFrequency = 1;
 
@@ -141,7 +146,12 @@ struct Win32Host::Impl {
     void Run(TApplication& application, TForm& form);
     [[nodiscard]] bool Ended() const;
     void HandleKey(uint16_t key, bool down, bool repeat, TShiftState shift);
-    bool TakePauseKey(uint16_t key, bool down, bool repeat);
+    // A routed key event (see TKeyMap) reaching the form or the pause; the
+    // key the form got, 0 for none.
+    uint16_t Deliver(uint16_t code, bool down, bool repeat, TShiftState shift);
+    // True when the pause control takes the key event and the form must not
+    // see it.
+    bool TakePauseKey(uint16_t code, bool down, bool repeat);
     void ReleaseHeld();
     void DeliverPadKeys(const TKeyChanges& changes);
     void RunDueTicks();

@@ -197,37 +197,53 @@ LRESULT Win32Host::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void Win32Host::Impl::HandleKey(uint16_t key, bool down, bool repeat, TShiftState shift)
 {
-    if (TakePauseKey(key, down, repeat)) {
-        // Held back from the form while paused, Alt+F4 still closes the window.
-        Closed = Closed || (down && key == VkF4 && shift.Alt);
-        return;
+    if (const uint16_t code = Keys.Route(key, shift.Alt); code != 0) {
+        // What the keyboard holds, the focus's going lets go of.
+        if (const uint16_t delivered = Deliver(code, down, repeat, shift); delivered < Held.size()) {
+            Held[delivered] = down;
+        }
     }
-    Held[key] = down;
-    if (!down) {
-        Form->DoKeyUp(key, shift);
-        PresentIfDirty();
-        return;
-    }
-    Form->DoKeyDown(key, shift);
-    PresentIfDirty();
-    // Alt+F4 closes the window, as the system's own handling does.
-    if (key == VkF4 && shift.Alt) {
+    // Alt+F4 closes the window whatever the form or the pause did with the
+    // key, as the system's own handling does.
+    if (down && key == VkF4 && shift.Alt) {
         Closed = true;
     }
 }
 
-// The player's pause: no tick while paused, the last picture stays, and keys
-// pressed meanwhile are held back, while releases still reach the form.
-bool Win32Host::Impl::TakePauseKey(uint16_t key, bool down, bool repeat)
+uint16_t Win32Host::Impl::Deliver(uint16_t code, bool down, bool repeat, TShiftState shift)
 {
-    if (key == VkPause) {
-        if (down && !repeat) {
-            Paused = !Paused;
-            ShowCaption();
-        }
-        return true;
+    if (TakePauseKey(code, down, repeat)) {
+        return 0;
     }
-    return Paused && down;
+    TFormKey key = FormKeyOf(code, shift);
+    const uint16_t delivered = key.Key;
+    if (down) {
+        Form->DoKeyDown(key.Key, key.Shift);
+    } else {
+        Form->DoKeyUp(key.Key, key.Shift);
+    }
+    PresentIfDirty();
+    return delivered;
+}
+
+// The player's pause: no tick while paused, the last picture stays.
+bool Win32Host::Impl::TakePauseKey(uint16_t code, bool down, bool repeat)
+{
+    switch (PauseStepOf(code, down, repeat, Paused)) {
+    case TPauseStep::Toggle:
+        Paused = !Paused;
+        ShowCaption();
+        return true;
+    case TPauseStep::Hold:
+        return true;
+    case TPauseStep::Resume:
+        Paused = false;
+        ShowCaption();
+        return false;
+    case TPauseStep::Pass:
+        break;
+    }
+    return false;
 }
 
 void Win32Host::Impl::ReleaseHeld()
@@ -246,16 +262,9 @@ void Win32Host::Impl::ReleaseHeld()
 void Win32Host::Impl::DeliverPadKeys(const TKeyChanges& changes)
 {
     for (std::size_t i = 0; i < changes.Count() && !Ended(); ++i) {
-        uint16_t key = changes[i].Key;
-        if (TakePauseKey(key, changes[i].Down, false)) {
-            continue;
-        }
-        if (changes[i].Down) {
-            Form->DoKeyDown(key, TShiftState{});
-        } else {
-            Form->DoKeyUp(key, TShiftState{});
-        }
-        PresentIfDirty();
+        // The pad's pause is the pause key's.
+        const uint16_t key = changes[i].Key;
+        Deliver(key == VkPause ? PauseCode : key, changes[i].Down, false, TShiftState{});
     }
 }
 

@@ -5,8 +5,11 @@
 // is redirected, and in a message box when started from Explorer.
 #include "GameMain.h"
 #include "app/GameOptions.h"
+#include "app/GameRun.h"
 #include "app/GameSession.h"
+#include "app/Settings.h"
 #include "app/WindowIcon.h"
+#include "platform/win32/Win32Audio.h"
 #include "platform/win32/Win32Host.h"
 
 #include <windows.h>
@@ -61,16 +64,32 @@ void Tell(const std::string& text, bool error)
     MessageBoxW(nullptr, ulvaren::Widen(text).c_str(), L"Ulvaren", MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
+// A folder of the player's that the system knows (the pictures folder, the
+// roaming application data); empty when it cannot tell.
+std::filesystem::path KnownFolder(REFKNOWNFOLDERID which)
+{
+    PWSTR folder = nullptr;
+    std::filesystem::path path;
+    if (SUCCEEDED(SHGetKnownFolderPath(which, 0, nullptr, &folder))) {
+        path = folder;
+    }
+    CoTaskMemFree(folder);
+    return path;
+}
+
 // Pictures\Ulvaren, wherever the player's pictures folder is.
 std::filesystem::path ScreenshotFolder()
 {
-    PWSTR pictures = nullptr;
-    std::filesystem::path folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures))) {
-        folder = std::filesystem::path(pictures) / "Ulvaren";
-    }
-    CoTaskMemFree(pictures);
-    return folder;
+    const std::filesystem::path folder = KnownFolder(FOLDERID_Pictures);
+    return folder.empty() ? folder : folder / "Ulvaren";
+}
+
+// AppData\Roaming\Ulvaren\settings.ini: the settings go with the player's
+// account from machine to machine, as Windows programs keep theirs.
+std::filesystem::path SettingsFile()
+{
+    const std::filesystem::path folder = KnownFolder(FOLDERID_RoamingAppData);
+    return folder.empty() ? folder : folder / "Ulvaren" / "settings.ini";
 }
 
 }  // namespace
@@ -80,17 +99,25 @@ int main(int argc, char** argv)
     using namespace ulvaren;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const TGameCommand command = ParseGameOptions(args);
-    if (command.Action == TGameAction::WriteSettings) {
-        // The settings file and its key bindings are the desktop build's.
-        Tell("ulvaren: this build keeps no settings file\n", true);
-        return 2;
-    }
-    if (command.Action != TGameAction::Run) {
+    if (command.Action != TGameAction::Run && command.Action != TGameAction::WriteSettings) {
         const TGameReply reply = ReplyTo(command);
         Tell(reply.Text, reply.ToStderr);
         return reply.ExitStatus;
     }
     ReachConsole();
+    const std::filesystem::path settingsPath = SettingsFile();
+    TSettings settings;
+    if (!settingsPath.empty()) {
+        settings = ReadSettings(settingsPath, std::cerr);
+    }
+    ApplyOptions(settings, command.Options);
+    if (command.Action == TGameAction::WriteSettings) {
+        const TGameReply reply = settingsPath.empty()
+                                     ? TGameReply{true, "ulvaren: the system names no folder for settings\n", 2}
+                                     : WriteSettingsFile(settingsPath, settings);
+        Tell(reply.Text, reply.ToStderr);
+        return reply.ExitStatus;
+    }
     std::unique_ptr<TGameSession> session;
     try {
         session = std::make_unique<TGameSession>(command.Options, ScreenshotFolder(), std::cout, std::cerr);
@@ -99,19 +126,21 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const TGameOptions& options = command.Options;
-        const std::unique_ptr<Win32Host> host =
-            Win32Host::Create(TWindowSettings{options.Scale.value_or(2), options.IntegerScale, options.Fullscreen});
+        const std::unique_ptr<Win32Host> host = Win32Host::Create(settings.Window, settings.Controls);
         // The icon is the program's own; the levels may be another folder's.
         host->SetIcon(LoadWindowIcon(
             (std::filesystem::path(host->ExeName()).parent_path() / "SPRITES.NEW" / "ulvaren-icon.IMG").string()));
-        TApplication Application(*host);
-        Application.Initialize();
-        Application.MainFormOnTaskBar = true;
-        Form1 = &Application.CreateForm<TForm1>();
-        session->Attach(Application, *Form1);
-        Application.Run();
-        Form1 = nullptr;
+        if (session->GameFolder()) {
+            host->SetGameFolder(session->GameFolder()->string());
+        }
+        // A machine without sound plays the game silent: one line says why,
+        // and no box stands in the player's way.
+        std::string noSound;
+        const std::unique_ptr<IAudio> audio = OpenWin32Audio(noSound);
+        if (!audio) {
+            std::cerr << "ulvaren: no sound: " << noSound << '\n';
+        }
+        PlayGames(*host, *session, audio.get(), settings, command.Options, Form1);
     } catch (const EWin32Error& error) {
         Tell(std::string("ulvaren: ") + error.what() + "\n", true);
         return 1;

@@ -16,7 +16,7 @@ struct ButtonControl {
 };
 
 // XInput does not tell the Guide button; the pause key is the keyboard's.
-constexpr std::array<ButtonControl, 7> Buttons{{
+constexpr std::array<ButtonControl, 12> Buttons{{
     {XINPUT_GAMEPAD_DPAD_LEFT, TPadControl::DpadLeft},
     {XINPUT_GAMEPAD_DPAD_RIGHT, TPadControl::DpadRight},
     {XINPUT_GAMEPAD_A, TPadControl::South},
@@ -24,6 +24,11 @@ constexpr std::array<ButtonControl, 7> Buttons{{
     {XINPUT_GAMEPAD_B, TPadControl::East},
     {XINPUT_GAMEPAD_START, TPadControl::Start},
     {XINPUT_GAMEPAD_BACK, TPadControl::Back},
+    {XINPUT_GAMEPAD_Y, TPadControl::North},
+    {XINPUT_GAMEPAD_DPAD_UP, TPadControl::DpadUp},
+    {XINPUT_GAMEPAD_DPAD_DOWN, TPadControl::DpadDown},
+    {XINPUT_GAMEPAD_LEFT_SHOULDER, TPadControl::LeftShoulder},
+    {XINPUT_GAMEPAD_RIGHT_SHOULDER, TPadControl::RightShoulder},
 }};
 
 constexpr int64_t EmptySlotRetryUs = 1000000;
