@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
-#include <unordered_map>
-#include <set>
 #include <tuple>
 
 namespace ulvaren::tools {
@@ -20,32 +18,9 @@ bool operator<(const HeroState& a, const HeroState& b)
 
 namespace {
 
-// A screen's walks and jumps stay far below this; a field that somehow
-// does not is left unjudged rather than searched for long.
-constexpr std::size_t MaxStates = 400000;
 // A jump can carry him a little past the left edge; much further leads
 // nowhere new.
 constexpr int32_t LeftmostX = -40;
-
-// For the map of every state a screen holds, which is looked up six
-// times a state.
-struct StateHash {
-    std::size_t operator()(const HeroState& s) const
-    {
-        uint64_t h = std::bit_cast<uint64_t>(s.VelY);
-        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(s.X);
-        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(s.Y);
-        h = h * 0x9E3779B97F4A7C15ULL ^ (s.Jump ? 1U : 0U);
-        return static_cast<std::size_t>(h ^ h >> 29);
-    }
-};
-struct StateEqual {
-    bool operator()(const HeroState& a, const HeroState& b) const
-    {
-        return a.X == b.X && a.Y == b.Y && a.Jump == b.Jump &&
-               std::bit_cast<uint64_t>(a.VelY) == std::bit_cast<uint64_t>(b.VelY);
-    }
-};
 
 using Keys = HeroKeys;
 constexpr const std::array<Keys, 6>& KeyChoices = HeroKeyChoices;
@@ -84,63 +59,93 @@ void Step(TForm1Probe& p, const Keys& keys)
 
 ScreenExplorer::ScreenExplorer(HeadlessGame& game) : FGame(game) {}
 
-ReachResult ScreenExplorer::Explore(const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts)
+const ScreenGraph& ScreenExplorer::Map(const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts)
 {
-    TForm1Probe& p = FGame.P();
     FGame.SetField(tiles);
     // Leaving at the right edge asks for the next screen; with no scenario
     // open nothing is loaded and the walk only puts him back at x 20.
-    p.FScenario().reset();
+    FGame.P().FScenario().reset();
     // As every game start sets it.
-    p.FHeroSpeed() = 1;
-    ReachResult result;
-    HeroStateSet& seen = FSeen;
-    seen.Clear();
+    FGame.P().FHeroSpeed() = 1;
+    FGraph.Explored = true;
+    FGraph.States.clear();
+    FGraph.Next.clear();
+    FGraph.Arrivals.clear();
+    FSeen.Clear();
     for (const HeroState& start : starts) {
-        seen.Insert(start);
+        if (FSeen.Find(start, FGraph.States) == HeroStateSet::Absent) {
+            FGraph.States.push_back(start);
+            FSeen.Add(static_cast<int32_t>(FGraph.States.size() - 1), FGraph.States);
+        }
     }
-    std::set<HeroState> arrivals;
-    std::deque<HeroState>& queue = FQueue;
-    queue.assign(starts.begin(), starts.end());
-    if (!starts.empty()) {
-        result.Farthest = starts.front();
-    }
-    while (!queue.empty()) {
-        const HeroState from = queue.front();
-        queue.pop_front();
+    FGraph.StartCount = FGraph.States.size();
+    Search();
+    // Many ways lead out at the same height.
+    std::sort(FGraph.Arrivals.begin(), FGraph.Arrivals.end());
+    FGraph.Arrivals.erase(std::unique(FGraph.Arrivals.begin(), FGraph.Arrivals.end(),
+                                      [](const HeroState& a, const HeroState& b) { return !(a < b); }),
+                          FGraph.Arrivals.end());
+    return FGraph;
+}
+
+void ScreenExplorer::Search()
+{
+    TForm1Probe& p = FGame.P();
+    std::vector<HeroState>& states = FGraph.States;
+    // States are appended as they are met, so the list is the queue.
+    for (std::size_t at = 0; at < states.size(); ++at) {
+        const HeroState from = states[at];
         for (const Keys& keys : KeyChoices) {
             Put(p, from);
-            const bool rightHeld = keys.Right;
             try {
                 Step(p, keys);
             } catch (const std::exception&) {
-                continue;  // a state the game cannot go on from leads nowhere
+                // A state the game cannot go on from leads nowhere.
+                FGraph.Next.push_back(ScreenGraph::Nowhere);
+                continue;
             }
+            const HeroState to{p.FX(), p.FY(), p.FHeroJump(), p.FVelY()};
+            int32_t next = ScreenGraph::Nowhere;
             if (p.FHeroDead()) {
-                continue;
+                next = ScreenGraph::Nowhere;
+            } else if (keys.Right && to.X == 20 && from.X > 270) {
+                // The walk puts him back at x 20 only when he passed x 280.
+                next = ScreenGraph::Exit;
+                FGraph.Arrivals.push_back(to);
+            } else if (to.X >= LeftmostX) {
+                next = FSeen.Find(to, states);
+                if (next == HeroStateSet::Absent) {
+                    if (states.size() >= ScreenGraph::MaxStates) {
+                        FGraph.Explored = false;
+                        return;
+                    }
+                    next = static_cast<int32_t>(states.size());
+                    states.push_back(to);
+                    FSeen.Add(next, states);
+                }
             }
-            HeroState to{p.FX(), p.FY(), p.FHeroJump(), p.FVelY()};
-            // The walk puts him back at x 20 only when he passed x 280.
-            if (rightHeld && to.X == 20 && from.X > 270) {
-                arrivals.insert(to);
-                continue;
-            }
-            if (to.X < LeftmostX || seen.Contains(to)) {
-                continue;
-            }
-            if (seen.Size() >= MaxStates) {
-                result.Explored = false;
-                return result;
-            }
-            seen.Insert(to);
-            queue.push_back(to);
-            // On his feet: where a fall into a pit takes him is no progress.
-            if (!to.Jump && (to.X > result.Farthest.X || result.Farthest.Jump)) {
-                result.Farthest = to;
-            }
+            FGraph.Next.push_back(next);
         }
     }
-    result.Arrivals.assign(arrivals.begin(), arrivals.end());
+}
+
+ReachResult Reach(const ScreenGraph& graph)
+{
+    ReachResult result;
+    result.Explored = graph.Explored;
+    result.Arrivals = graph.Arrivals;
+    if (graph.States.empty()) {
+        return result;
+    }
+    // The first met of those furthest right; a fall into a pit, in the air,
+    // is no progress.
+    result.Farthest = graph.States.front();
+    for (std::size_t s = graph.StartCount; s < graph.States.size(); ++s) {
+        const HeroState& state = graph.States[s];
+        if (!state.Jump && (state.X > result.Farthest.X || result.Farthest.Jump)) {
+            result.Farthest = state;
+        }
+    }
     return result;
 }
 
@@ -149,62 +154,13 @@ HeroState EntryState(HeadlessGame& game, const std::vector<std::array<uint8_t, 8
     ScreenExplorer explorer(game);
     std::vector<HeroState> ways{HeroState{}};
     for (std::size_t i = 0; i < screen && i < screens.size(); ++i) {
-        ReachResult reach = explorer.Explore(screens[i], ways);
-        ways = reach.Explored && !reach.Arrivals.empty() ? std::move(reach.Arrivals) : std::vector{HeroState{}};
+        const ScreenGraph& graph = explorer.Map(screens[i], ways);
+        ways = graph.Explored && !graph.Arrivals.empty() ? graph.Arrivals : std::vector{HeroState{}};
     }
     // The arrivals come in the order of their states: the first of the best.
     return *std::min_element(ways.begin(), ways.end(), [](const HeroState& a, const HeroState& b) {
         return std::make_tuple(a.Jump, -a.Y) < std::make_tuple(b.Jump, -b.Y);
     });
-}
-
-ScreenGraph MapScreen(HeadlessGame& game, const std::array<uint8_t, 80>& tiles, const std::vector<HeroState>& starts)
-{
-    TForm1Probe& p = game.P();
-    game.SetField(tiles);
-    p.FScenario().reset();
-    p.FHeroSpeed() = 1;
-    ScreenGraph graph;
-    std::unordered_map<HeroState, int32_t, StateHash, StateEqual> index;
-    index.reserve(1U << 16U);
-    const auto add = [&](const HeroState& s) {
-        const auto [at, added] = index.emplace(s, static_cast<int32_t>(graph.States.size()));
-        if (added) {
-            graph.States.push_back(s);
-        }
-        return at->second;
-    };
-    for (const HeroState& s : starts) {
-        add(s);
-    }
-    graph.StartCount = graph.States.size();
-    // States are appended as they are found, so the list is the queue.
-    for (std::size_t at = 0; at < graph.States.size(); ++at) {
-        if (graph.States.size() >= MaxStates) {
-            graph.Explored = false;
-            return graph;
-        }
-        const HeroState from = graph.States[at];
-        for (const Keys& keys : KeyChoices) {
-            Put(p, from);
-            int32_t next = ScreenGraph::Nowhere;
-            try {
-                Step(p, keys);
-                const HeroState to{p.FX(), p.FY(), p.FHeroJump(), p.FVelY()};
-                if (p.FHeroDead()) {
-                    next = ScreenGraph::Nowhere;
-                } else if (keys.Right && to.X == 20 && from.X > 270) {
-                    next = ScreenGraph::Exit;
-                } else if (to.X >= LeftmostX) {
-                    next = add(to);
-                }
-            } catch (const std::exception&) {
-                next = ScreenGraph::Nowhere;
-            }
-            graph.Next.push_back(next);
-        }
-    }
-    return graph;
 }
 
 JumpMeasure MeasureJump(HeadlessGame& game, bool walking)

@@ -374,23 +374,24 @@ private:
     std::vector<HeroState> CheckExit(const TScreenRecord& screen, const std::string& where,
                                      const std::vector<HeroState>& arrivals)
     {
-        const ReachResult reach = FExplorer.Explore(screen.Tiles, arrivals);
+        const ScreenGraph& graph = FExplorer.Map(screen.Tiles, arrivals);
+        const ReachResult reach = Reach(graph);
         if (reach.Explored && reach.Arrivals.empty()) {
             Warning(where + "the hero cannot reach the exit at x 280: " + Obstacle(reach.Farthest));
         }
         if (!reach.Explored || reach.Arrivals.empty()) {
             return {HeroState{HeroStartX, HeroStartY}};
         }
-        CheckTakeOff(screen, where, arrivals);
+        CheckTakeOff(graph, where);
         return reach.Arrivals;
     }
 
     // The tightest jump of the most forgiving way to the exit, told for every
     // screen that needs a jump and warned of when a player must press Up
     // within fewer than FairTakeOff ticks.
-    void CheckTakeOff(const TScreenRecord& screen, const std::string& where, const std::vector<HeroState>& arrivals)
+    void CheckTakeOff(const ScreenGraph& graph, const std::string& where)
     {
-        const TakeOffVerdict verdict = TightestTakeOff(FGame, screen.Tiles, arrivals);
+        const TakeOffVerdict verdict = TightestTakeOff(graph);
         if (!verdict.JumpNeeded) {
             return;
         }

@@ -7,9 +7,12 @@
 #include "TakeOff.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <numeric>
 #include <queue>
+#include <unordered_map>
 
 namespace ulvaren::tools {
 
@@ -158,6 +161,57 @@ private:
         return Standing(next) ? FReach.Set(into, static_cast<std::size_t>(FFloorOf[next])) : FReach.Merge(into, next);
     }
 
+    // The states in the air, the fastest falling first, and those of one
+    // speed in the order met: the states a run of them leads to lie close
+    // together in the map, so following them walks through memory rather
+    // than jumping about it. Speeds of fall are few, so the states are dealt
+    // into one bucket a speed and only the buckets are sorted.
+    std::vector<std::size_t> AirFastestFirst() const
+    {
+        std::unordered_map<uint64_t, std::size_t> bucketOfSpeed;
+        std::vector<double> speeds;
+        std::vector<std::size_t> count;
+        std::vector<std::size_t> bucketOf(FGraph.States.size());
+        uint64_t lastKey = 0;
+        std::size_t lastBucket = SIZE_MAX;
+        for (std::size_t s = 0; s < FGraph.States.size(); ++s) {
+            if (Standing(s)) {
+                continue;
+            }
+            // Adding zero makes -0 the same speed as 0.
+            const double speed = FGraph.States[s].VelY + 0.0;
+            const auto key = std::bit_cast<uint64_t>(speed);
+            if (lastBucket == SIZE_MAX || key != lastKey) {
+                const auto [at, added] = bucketOfSpeed.emplace(key, speeds.size());
+                if (added) {
+                    speeds.push_back(speed);
+                    count.push_back(0);
+                }
+                lastKey = key;
+                lastBucket = at->second;
+            }
+            bucketOf[s] = lastBucket;
+            ++count[lastBucket];
+        }
+        std::vector<std::size_t> byFall(speeds.size());
+        std::iota(byFall.begin(), byFall.end(), std::size_t{0});
+        std::sort(byFall.begin(), byFall.end(),
+                  [&speeds](std::size_t a, std::size_t b) { return speeds[a] > speeds[b]; });
+        std::vector<std::size_t> next(speeds.size());
+        std::size_t at = 0;
+        for (const std::size_t bucket : byFall) {
+            next[bucket] = at;
+            at += count[bucket];
+        }
+        std::vector<std::size_t> air(at);
+        for (std::size_t s = 0; s < FGraph.States.size(); ++s) {
+            if (!Standing(s)) {
+                air[next[bucketOf[s]]++] = s;
+            }
+        }
+        return air;
+    }
+
     // For every state in the air, the floors he can land on first and
     // whether he can leave the screen before landing. Gravity makes him
     // faster downward every tick in the air, so taking the air states from
@@ -165,14 +219,7 @@ private:
     // ever not hold, rounds follow until nothing changes.
     void FollowTheAir()
     {
-        std::vector<std::size_t> air;
-        for (std::size_t s = 0; s < FGraph.States.size(); ++s) {
-            if (!Standing(s)) {
-                air.push_back(s);
-            }
-        }
-        std::sort(air.begin(), air.end(),
-                  [this](std::size_t a, std::size_t b) { return FGraph.States[a].VelY > FGraph.States[b].VelY; });
+        const std::vector<std::size_t> air = AirFastestFirst();
         bool ordered = true;
         for (const std::size_t s : air) {
             for (std::size_t c = 0; c < HeroKeyChoices.size(); ++c) {
@@ -347,11 +394,10 @@ private:
 
 }  // namespace
 
-TakeOffVerdict TightestTakeOff(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
-                               const std::vector<HeroState>& starts)
+TakeOffVerdict TightestTakeOff(const ScreenGraph& graph)
 {
-    const ScreenGraph graph = MapScreen(game, tiles, starts);
-    if (!graph.Explored) {
+    // A map that fills the search's bound exactly is left unjudged too.
+    if (!graph.Explored || graph.States.size() >= ScreenGraph::MaxStates) {
         return {};
     }
     return Judge(graph).Run();

@@ -5,8 +5,6 @@
 
 #include "HeroReach.h"
 
-#include <optional>
-
 namespace ulvaren::tools {
 
 // The take-off of one jump: the positions he can press Up from, walking at a
@@ -30,8 +28,7 @@ struct TakeOffVerdict {
     TakeOff Tightest;         // with JumpNeeded: the hardest jump of the easiest way
 };
 
-// Judged from every state in starts, the ways he can enter the screen.
-TakeOffVerdict TightestTakeOff(HeadlessGame& game, const std::array<uint8_t, 80>& tiles,
-                               const std::vector<HeroState>& starts);
+// Judged from the map's starts, the ways he can enter the screen.
+TakeOffVerdict TightestTakeOff(const ScreenGraph& graph);
 
 }  // namespace ulvaren::tools
