@@ -100,7 +100,7 @@ const std::string& TFileSet::Absolute(std::string_view name) const
     }
     AppendNormal(FName, name);
     if (FName.empty()) {
-        FName = "/";
+        FName.push_back('/');
     }
     return FName;
 }
