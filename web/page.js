@@ -5,7 +5,8 @@
 // interface for tests (window.ulvaren).
 'use strict';
 
-var Module = (function () {
+// The program's part of Module is set in index.html, which starts loading it.
+Object.assign(Module, (function () {
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   // Desynchronized: the picture reaches the screen without waiting for the
@@ -350,12 +351,6 @@ var Module = (function () {
         textContent: 'python3 -m http.server --bind 127.0.0.1 8000' }),
       ' and open ', Object.assign(document.createElement('code'), { textContent: 'http://127.0.0.1:8000/' }), '.');
     status.classList.add('problem');
-  } else {
-    const program = document.createElement('script');
-    program.src = 'ulvaren.js';
-    program.async = true;
-    program.addEventListener('error', () => setStatus('The game could not be loaded; reload the page to try again.'));
-    document.body.append(program);
   }
 
   // The offline cache fetches the whole site again: not before the picture
@@ -385,12 +380,9 @@ var Module = (function () {
     },
   };
 
-  return {
-    ulvarenPage: page,
-    canvas,
-    setStatus(text) { if (text) setStatus(text); },
-    print(text) { console.log(text); },
-    printErr(text) { console.warn(text); },
-    onAbort() { setStatus('The game could not be loaded; reload the page to try again.'); },
-  };
-})();
+  return { ulvarenPage: page, canvas };
+})());
+if (Module.pageAwaited) {
+  Module.pageAwaited = false;
+  Module.removeRunDependency('page');
+}

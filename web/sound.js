@@ -98,7 +98,7 @@ window.ulvarenSound = (function () {
 
   return {
     load(number, name, samples, rate) {
-      clips[number] = { name, samples: Int16Array.from(samples), rate, buffer: null };
+      clips[number] = { name, samples: samples.slice(), rate, buffer: null };
     },
     play(number, loop) {
       if (context) start(number, loop);
