@@ -66,7 +66,12 @@ bool PlayOne(ulvaren::WebHost& host, ulvaren::WebAudio& audio, const std::string
         Form1->SetStartLevel(start->Level);
         Form1->SetStartEntry(start->Entry);
     }
-    TSoundPlayer sound(&audio, folder + "/", muted, [&Application](const std::string& text) { Application.Warn(text); });
+    // The page makes no sound before the player's first key: the clips are
+    // read once the first picture is up, not before it.
+    audio.Forget();
+    TSoundPlayer sound(&audio, folder + "/", muted, [&Application](const std::string& text) { Application.Warn(text); },
+                       TSoundPlayer::TRead::Later);
+    host.AfterFirstPicture([&sound] { sound.ReadClips(); });
     Application.AddEventHook(sound);
     TSoundWatch watch(*Form1, sound);
     Application.AddEventHook(watch);

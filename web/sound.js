@@ -12,7 +12,7 @@ window.ulvarenSound = (function () {
   let master = null;
   let muted = false;
   let volume = 1;
-  let pendingLoops = new Set();
+  const pendingLoops = new Set();
   // A running context keeps the browser's audio output busy even in silence:
   // once nothing has sounded for a moment it is suspended, and woken by the
   // next clip.
@@ -75,8 +75,9 @@ window.ulvarenSound = (function () {
     }
   }
 
-  // A loop asked for before the page could make a sound (the title tune)
-  // starts with the first key or touch.
+  // A loop asked for before the page could make a sound (the title tune),
+  // or before its clip came, starts with the first key or touch, or with
+  // the clip.
   function unlock() {
     if (!context) {
       const Context = window.AudioContext || window.webkitAudioContext;
@@ -85,8 +86,12 @@ window.ulvarenSound = (function () {
       master = context.createGain();
       master.gain.value = level();
       master.connect(context.destination);
-      for (const number of pendingLoops) start(number, true);
-      pendingLoops = new Set();
+      for (const number of [...pendingLoops]) {
+        if (clips[number]) {
+          pendingLoops.delete(number);
+          start(number, true);
+        }
+      }
       restSoon();
     }
     // Suspended by the browser until now, not for quiet.
@@ -99,9 +104,11 @@ window.ulvarenSound = (function () {
   return {
     load(number, name, samples, rate) {
       clips[number] = { name, samples: samples.slice(), rate, buffer: null };
+      if (context && pendingLoops.delete(number)) start(number, true);
     },
+    forget() { clips.length = 0; },
     play(number, loop) {
-      if (context) start(number, loop);
+      if (context && clips[number]) start(number, loop);
       else if (loop) pendingLoops.add(number);
     },
     stop(number) {

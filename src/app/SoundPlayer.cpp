@@ -10,33 +10,45 @@
 namespace ulvaren {
 
 TSoundPlayer::TSoundPlayer(IAudio* audio, const std::string& gameDir, bool muted,
-                           const std::function<void(const std::string&)>& warn)
-    : FAudio(audio), FMuted(muted)
+                           const std::function<void(const std::string&)>& warn, TRead read)
+    : FAudio(audio), FGameDir(gameDir), FWarn(warn), FMuted(muted)
 {
     if (FAudio == nullptr) {
         return;
     }
+    if (read == TRead::Now) {
+        ReadClips();
+    }
+    FAudio->SetMuted(FMuted);
+}
+
+void TSoundPlayer::ReadClips()
+{
+    if (FAudio == nullptr || FRead) {
+        return;
+    }
+    FRead = true;
     std::vector<TAudioClip> clips(SoundCount);
     // A game folder without sounds is a silent game, as a level maker may
     // want it; only a folder of sounds that lacks one is worth a word.
-    if (DirectoryExists(gameDir + "SOUNDS")) {
+    if (DirectoryExists(FGameDir + "SOUNDS")) {
         for (std::size_t i = 0; i < SoundCount; ++i) {
-            const std::string file = gameDir + SoundFile(static_cast<TSound>(i));
+            const std::string file = FGameDir + SoundFile(static_cast<TSound>(i));
             if (!FileExists(file)) {
-                warn("no sound: \"" + file + "\" is missing");
+                FWarn("no sound: \"" + file + "\" is missing");
                 continue;
             }
             try {
                 TAudioClip clip = ReadWav(file);
                 if (clip.Rate != SoundRate) {
                     // Played at our rate it would sound at the wrong pitch.
-                    warn("no sound: " + file + ": made at " + std::to_string(clip.Rate) +
-                         " samples per second, the game plays " + std::to_string(SoundRate));
+                    FWarn("no sound: " + file + ": made at " + std::to_string(clip.Rate) +
+                          " samples per second, the game plays " + std::to_string(SoundRate));
                     continue;
                 }
                 clips[i] = std::move(clip);
             } catch (const EWavError& error) {
-                warn(std::string("no sound: ") + error.what());
+                FWarn(std::string("no sound: ") + error.what());
             }
         }
     }
@@ -44,7 +56,6 @@ TSoundPlayer::TSoundPlayer(IAudio* audio, const std::string& gameDir, bool muted
         clips[i].Name = SoundName(static_cast<TSound>(i));
     }
     FAudio->Load(std::move(clips));
-    FAudio->SetMuted(FMuted);
 }
 
 void TSoundPlayer::Play(TSound sound)

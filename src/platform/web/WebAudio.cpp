@@ -13,6 +13,7 @@ EM_JS(void, ulvaren_sound_play, (int number, int loop), { window.ulvarenSound.pl
 EM_JS(void, ulvaren_sound_stop, (int number), { window.ulvarenSound.stop(number); });
 EM_JS(void, ulvaren_sound_muted, (int muted), { window.ulvarenSound.setMuted(muted !== 0); });
 EM_JS(void, ulvaren_sound_volume, (int percent), { window.ulvarenSound.setVolume(percent); });
+EM_JS(void, ulvaren_sound_forget, (), { window.ulvarenSound.forget(); });
 
 }  // namespace
 
@@ -46,6 +47,11 @@ void WebAudio::SetMuted(bool muted)
 void WebAudio::SetVolume(int percent)
 {
     ulvaren_sound_volume(percent);
+}
+
+void WebAudio::Forget()
+{
+    ulvaren_sound_forget();
 }
 
 }  // namespace ulvaren

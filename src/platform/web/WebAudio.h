@@ -14,6 +14,9 @@ public:
     void Stop(std::size_t clip) override;
     void SetMuted(bool muted) override;
     void SetVolume(int percent) override;
+    // The next game's clips are on their way: the page drops the last
+    // game's, and a loop asked for meanwhile waits for its clip.
+    void Forget();
 };
 
 }  // namespace ulvaren

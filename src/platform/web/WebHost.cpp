@@ -202,6 +202,11 @@ bool WebHost::Paused() const
     return FImpl->Paused;
 }
 
+void WebHost::AfterFirstPicture(std::function<void()> action)
+{
+    FImpl->AfterPicture = std::move(action);
+}
+
 void WebHost::ShowNotice(const std::string& text)
 {
     page::Notice(text.c_str());

@@ -8,6 +8,7 @@
 #include "platform/Host.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ public:
     // and the picture stays until the game goes on.
     void SetPaused(bool paused);
     [[nodiscard]] bool Paused() const;
+    // Runs action once, when the running game first hands control back to
+    // the browser: its first picture is on the canvas by then. Work the
+    // picture does not need waits for it.
+    void AfterFirstPicture(std::function<void()> action);
     // A notice the desktop writes to standard error, shown on the page.
     void ShowNotice(const std::string& text);
     // The browser has left full screen without the game asking.

@@ -16,6 +16,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct WebHost::Impl {
     std::size_t ScriptNext = 0;
     int64_t ScriptTicksLeft = 0;
     std::string Scratch;
+    std::function<void()> AfterPicture;
 
     [[nodiscard]] int ClientWidth() const { return Fullscreen ? ScreenWidth : WindowWidth; }
     [[nodiscard]] int ClientHeight() const { return Fullscreen ? ScreenHeight : WindowHeight; }
@@ -126,6 +128,16 @@ struct WebHost::Impl {
         page::SetCanvasSize(ClientWidth(), ClientHeight());
         Presenter.Invalidate();
         PaintPending = Shown;
+    }
+
+    // Called before each hand-over to the browser.
+    void RunAfterPicture()
+    {
+        if (AfterPicture) {
+            const std::function<void()> action = std::move(AfterPicture);
+            AfterPicture = nullptr;
+            action();
+        }
     }
 
     void ShowCaption() { page::SetCaption((Paused ? Caption + " (paused)" : Caption).c_str()); }

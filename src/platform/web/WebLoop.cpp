@@ -83,6 +83,10 @@ void WebHost::Impl::Run(TApplication& application, TForm& form)
             }
             continue;
         }
+        RunAfterPicture();
+        if (Ended(application)) {
+            break;
+        }
         if (TicksIdle(form)) {
             // Ticks that would change nothing are let pass: the page sleeps
             // until a key or a call from the page comes.
@@ -92,6 +96,7 @@ void WebHost::Impl::Run(TApplication& application, TForm& form)
         }
     }
     Shown = false;
+    AfterPicture = nullptr;
     SetPaused(false);
     Script.clear();
     ScriptNext = 0;
@@ -138,6 +143,7 @@ void WebHost::Impl::RunScripted(TApplication& application, TForm& form)
         }
     }
     // The page draws what the ticks presented, and tests may look.
+    RunAfterPicture();
     emscripten_sleep(0);
 }
 
