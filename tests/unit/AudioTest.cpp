@@ -188,6 +188,29 @@ TEST(SoundPlayer, MissingAndDamagedFilesWarnOnceEachAndStaySilent)
     EXPECT_TRUE(audio.Muted);
 }
 
+TEST(SoundPlayer, ReadLaterReadsNothingUntilAskedThenOnce)
+{
+    TempDir dir;
+    dir.Write(SoundFile(TSound::Jump), WavBytes(Clip({1, 2, 3})));
+    std::vector<std::string> warnings;
+    FakeAudio audio;
+    TSoundPlayer player(&audio, dir.Path().string() + "/", true,
+                        [&warnings](const std::string& text) { warnings.push_back(text); },
+                        TSoundPlayer::TRead::Later);
+    EXPECT_TRUE(audio.Clips.empty());
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(audio.Muted);  // the mute holds before the clips come
+    player.ReadClips();
+    ASSERT_EQ(audio.Clips.size(), SoundCount);
+    EXPECT_EQ(audio.Clips[static_cast<std::size_t>(TSound::Jump)].Samples.size(), 3U);
+    const std::size_t warned = warnings.size();
+    EXPECT_EQ(warned, SoundCount - 1);  // the others are missing
+    audio.Clips.clear();
+    player.ReadClips();
+    EXPECT_TRUE(audio.Clips.empty());
+    EXPECT_EQ(warnings.size(), warned);
+}
+
 TEST(SoundPlayer, MKeyTogglesOnEachPressNotOnItsRepeats)
 {
     TempDir dir;
