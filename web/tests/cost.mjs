@@ -80,86 +80,100 @@ async function waitFor(page, predicate) {
   throw new Error('the page did not reach the state measured');
 }
 
-async function measure(label, folder) {
-  const server = serve(folder);
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const figures = { label };
+// Cold loads: a fresh browser each, nothing cached, no worker installed.
+async function firstFrame(origin) {
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: false, args: chromiumArgs });
   try {
-    // Cold loads: a fresh browser each, nothing cached, no worker installed.
-    const firstFrames = [];
-    for (let i = 0; i < coldLoads; ++i) {
-      const browser = await chromium.launch({ executablePath: chromiumPath, headless: false, args: chromiumArgs });
-      try {
-        const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
-        // The first drawing on the page's canvas, whatever the page's own code.
-        await page.addInitScript(() => {
-          const mark = function () {
-            if (this.canvas && this.canvas.id === 'screen' && performance.getEntriesByName('first-frame').length === 0) {
-              performance.mark('first-frame');
-            }
-          };
-          for (const name of ['drawImage', 'putImageData']) {
-            const original = CanvasRenderingContext2D.prototype[name];
-            CanvasRenderingContext2D.prototype[name] = function (...args) {
-              mark.call(this);
-              return original.apply(this, args);
-            };
-          }
-        });
-        await page.goto(`${origin}/index.html`);
-        await page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0, null,
-          { timeout: 30000 });
-        firstFrames.push(await page.evaluate(() => performance.getEntriesByName('first-frame')[0].startTime));
-      } finally {
-        await browser.close();
+    const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
+    // The first drawing on the page's canvas, whatever the page's own code.
+    await page.addInitScript(() => {
+      const mark = function () {
+        if (this.canvas && this.canvas.id === 'screen' && performance.getEntriesByName('first-frame').length === 0) {
+          performance.mark('first-frame');
+        }
+      };
+      for (const name of ['drawImage', 'putImageData']) {
+        const original = CanvasRenderingContext2D.prototype[name];
+        CanvasRenderingContext2D.prototype[name] = function (...args) {
+          mark.call(this);
+          return original.apply(this, args);
+        };
       }
-    }
-    firstFrames.sort((a, b) => a - b);
-    figures.firstFrameMs = firstFrames[Math.floor(firstFrames.length / 2)];
-
-    // Launched as a server, whose process is the root of all the browser's.
-    const launched = await chromium.launchServer({ executablePath: chromiumPath, headless: false, args: chromiumArgs });
-    const browser = await chromium.connect(launched.wsEndpoint());
-    try {
-      const pid = launched.process().pid;
-      const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
-      // The browser's own start-up work settles first.
-      await page.goto('about:blank');
-      await page.waitForTimeout(3000);
-      await page.goto(`${origin}/index.html`);
-      await waitFor(page, (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
-      await page.waitForTimeout(500);
-      figures.title = await cpu(pid);
-      await page.keyboard.down('Enter');
-      await waitFor(page, (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
-      await page.keyboard.up('Enter');
-      // The wolves patrol; the hero stands where he starts, out of their way.
-      await page.waitForTimeout(500);
-      figures.play = await cpu(pid);
-      const after = await state(page);
-      figures.played = after && !after.FHeroDead;
-      await page.goto('about:blank');
-      await page.waitForTimeout(1000);
-      figures.blank = await cpu(pid);
-      // The least any picture changed every tick costs here: a bare canvas
-      // of the frame's size, shown as large as the game's, a square moved
-      // on it every 30 ms, nothing else on the page.
-      await page.setContent(floorPage);
-      await page.waitForTimeout(500);
-      figures.floor = await cpu(pid);
-    } finally {
-      await browser.close();
-      await launched.close();
-    }
+    });
+    await page.goto(`${origin}/index.html`);
+    await page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0, null,
+      { timeout: 30000 });
+    return await page.evaluate(() => performance.getEntriesByName('first-frame')[0].startTime);
   } finally {
-    server.close();
+    await browser.close();
+  }
+}
+
+async function measure(label, origin) {
+  const figures = { label };
+  // Launched as a server, whose process is the root of all the browser's.
+  const launched = await chromium.launchServer({ executablePath: chromiumPath, headless: false, args: chromiumArgs });
+  const browser = await chromium.connect(launched.wsEndpoint());
+  try {
+    const pid = launched.process().pid;
+    const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
+    // The browser's own start-up work settles first.
+    await page.goto('about:blank');
+    await page.waitForTimeout(3000);
+    await page.goto(`${origin}/index.html`);
+    await waitFor(page, (s) => s && s.FState === 'gsTitle' && s.FFadeStep === 64);
+    await page.waitForTimeout(500);
+    figures.title = await cpu(pid);
+    await page.keyboard.down('Enter');
+    await waitFor(page, (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
+    await page.keyboard.up('Enter');
+    // The wolves patrol; the hero stands where he starts, out of their way.
+    await page.waitForTimeout(500);
+    figures.play = await cpu(pid);
+    const after = await state(page);
+    figures.played = after && !after.FHeroDead;
+    await page.goto('about:blank');
+    await page.waitForTimeout(1000);
+    figures.blank = await cpu(pid);
+    // The least any picture changed every tick costs here: a bare canvas
+    // of the frame's size, shown as large as the game's, a square moved
+    // on it every 30 ms, nothing else on the page.
+    await page.setContent(floorPage);
+    await page.waitForTimeout(500);
+    figures.floor = await cpu(pid);
+  } finally {
+    await browser.close();
+    await launched.close();
   }
   return figures;
 }
 
+const servers = [];
 const results = [];
-for (const [label, folder] of sites) results.push(await measure(label, folder));
+try {
+  for (const [, folder] of sites) {
+    const server = serve(folder);
+    servers.push(server);
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  }
+  const origins = servers.map((server) => `http://127.0.0.1:${server.address().port}`);
+  // The sites' cold loads take turns, the order reversed each round, so
+  // that a shared machine's load drifting during the run weighs on both.
+  const firstFrames = sites.map(() => []);
+  for (let i = 0; i < coldLoads; ++i) {
+    const order = [...sites.keys()];
+    if (i % 2 === 1) order.reverse();
+    for (const s of order) firstFrames[s].push(await firstFrame(origins[s]));
+  }
+  for (const [s, [label]] of sites.entries()) {
+    const figures = await measure(label, origins[s]);
+    const sorted = firstFrames[s].sort((a, b) => a - b);
+    figures.firstFrameMs = sorted[Math.floor(sorted.length / 2)];
+    results.push(figures);
+  }
+} finally {
+  for (const server of servers) server.close();
+}
 const percent = (value) => `${value.toFixed(2)} %`;
 for (const r of results) {
   console.log(`cost: ${r.label}: about:blank ${percent(r.blank)} of a core, settled title ${percent(r.title)}, ` +
