@@ -30,8 +30,11 @@ void TForm1::FormCreate(TObject& /*sender*/)
     SetPosition(TPosition::poScreenCenter);
 
     ITextRenderer* text = Application().Host().Text();
-    FBack = std::make_unique<TBitmap>(GW, GH, text);
-    FBuf = std::make_unique<TBitmap>(GW, GH, text);
+    // Nothing is drawn when nobody looks: the buffers are left empty.
+    const int32_t width = PicturesWanted() ? GW : 0;
+    const int32_t height = PicturesWanted() ? GH : 0;
+    FBack = std::make_unique<TBitmap>(width, height, text);
+    FBuf = std::make_unique<TBitmap>(width, height, text);
 
     Timer1.SetInterval(25);
     Timer1.SetEnabled(false);

@@ -2,6 +2,7 @@
 // The in-memory folder the file services may serve in place of the file system.
 #include "platform/FileSet.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ulvaren {
@@ -25,12 +26,10 @@ const std::string& KeyOf(const std::pair<const std::string, std::string>& file) 
 template <typename Keys>
 void AddNamesBelow(const Keys& keys, const std::string& prefix, std::vector<std::string>& names)
 {
-    for (auto it = keys.lower_bound(prefix); it != keys.end(); ++it) {
-        const std::string& key = KeyOf(*it);
-        if (!key.starts_with(prefix)) {
-            break;
-        }
-        if (key.size() > prefix.size() && key.find('/', prefix.size()) == std::string::npos) {
+    for (const auto& entry : keys) {
+        const std::string& key = KeyOf(entry);
+        if (key.size() > prefix.size() && key.starts_with(prefix) &&
+            key.find('/', prefix.size()) == std::string::npos) {
             names.push_back(key.substr(prefix.size()));
         }
     }
@@ -95,8 +94,9 @@ void TFileSet::Put(std::string_view name, std::string bytes)
 const std::string& TFileSet::Absolute(std::string_view name) const
 {
     FName.clear();
-    if (!name.starts_with('/')) {
-        AppendNormal(FName, FCurrent);
+    // The current folder is kept normal: only the name needs following.
+    if (!name.starts_with('/') && FCurrent != "/") {
+        FName.append(FCurrent);
     }
     AppendNormal(FName, name);
     if (FName.empty()) {
@@ -133,6 +133,8 @@ std::vector<std::string> TFileSet::Names(std::string_view folder) const
     const std::string prefix = path == "/" ? path : path + "/";
     AddNamesBelow(FFiles, prefix, names);
     AddNamesBelow(FFolders, prefix, names);
+    // In name order, as the tree gave them, whatever the hashes.
+    std::sort(names.begin(), names.end());
     return names;
 }
 

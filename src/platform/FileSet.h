@@ -6,10 +6,10 @@
 // as it always does. With no set installed they go to the file system.
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ulvaren {
@@ -47,9 +47,11 @@ private:
     [[nodiscard]] const std::string& Absolute(std::string_view name) const;
 
     std::string FRoot;
-    std::string FCurrent;
-    std::map<std::string, std::string, std::less<>> FFiles;
-    std::set<std::string, std::less<>> FFolders;
+    std::string FCurrent;  // absolute and normal, as Absolute makes it
+    // Hashed: a game asks for a few names per sprite, and a lookup in a tree
+    // compares strings a dozen times where a hash compares once.
+    std::unordered_map<std::string, std::string> FFiles;
+    std::unordered_set<std::string> FFolders;
     mutable std::string FName;
 };
 
