@@ -31,10 +31,9 @@ void TForm1::FormCreate(TObject& /*sender*/)
 
     ITextRenderer* text = Application().Host().Text();
     // Nothing is drawn when nobody looks: the buffers are left empty.
-    const int32_t width = PicturesWanted() ? GW : 0;
-    const int32_t height = PicturesWanted() ? GH : 0;
-    FBack = std::make_unique<TBitmap>(width, height, text);
-    FBuf = std::make_unique<TBitmap>(width, height, text);
+    const bool pictures = PicturesWanted();
+    FBack = std::make_unique<TBitmap>(pictures ? GW : 0, pictures ? GH : 0, text);
+    FBuf = std::make_unique<TBitmap>(pictures ? GW : 0, pictures ? GH : 0, text);
 
     Timer1.SetInterval(25);
     Timer1.SetEnabled(false);
