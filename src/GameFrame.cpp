@@ -32,12 +32,24 @@ TWindowSettings TForm1::PlayerWindow()
     return Application().Host().WindowSettings();
 }
 
+bool TForm1::PicturesWanted()
+{
+    return Application().Host().WantsPictures();
+}
+
 void TForm1::RenderFrame()
 {
-    FBuf->Canvas().Draw(0, 0, *FBack);
+    // The hero and the enemies take their steps as they are drawn: those go
+    // on whether or not anyone looks.
+    const bool pictures = PicturesWanted();
+    if (pictures) {
+        FBuf->Canvas().Draw(0, 0, *FBack);
+    }
     DrawEnemySprites();
     DrawHeroSprites();
-    PresentFrame();
+    if (pictures) {
+        PresentFrame();
+    }
 }
 
 void TForm1::PresentFrame()

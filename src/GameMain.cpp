@@ -30,8 +30,10 @@ void TForm1::FormCreate(TObject& /*sender*/)
     SetPosition(TPosition::poScreenCenter);
 
     ITextRenderer* text = Application().Host().Text();
-    FBack = std::make_unique<TBitmap>(GW, GH, text);
-    FBuf = std::make_unique<TBitmap>(GW, GH, text);
+    // Nothing is drawn when nobody looks: the buffers are left empty.
+    const bool pictures = PicturesWanted();
+    FBack = std::make_unique<TBitmap>(pictures ? GW : 0, pictures ? GH : 0, text);
+    FBuf = std::make_unique<TBitmap>(pictures ? GW : 0, pictures ? GH : 0, text);
 
     Timer1.SetInterval(25);
     Timer1.SetEnabled(false);

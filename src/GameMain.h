@@ -187,6 +187,9 @@ private:
     void PresentFrame();
     // The window the player asked for on the command line.
     [[nodiscard]] TWindowSettings PlayerWindow();
+    // False when nobody looks at the pictures: then none is drawn, and the
+    // frame buffers are empty. Only drawing depends on it, never a rule.
+    [[nodiscard]] bool PicturesWanted();
 
     // Levels and world helpers.
     // Closes the used-up level and opens the next one; false when the game

@@ -9,6 +9,9 @@ namespace ulvaren {
 
 void TForm1::RenderTitle()
 {
+    if (!PicturesWanted()) {
+        return;
+    }
     TCanvas& canvas = FBuf->Canvas();
     canvas.Brush.Color = clBlack;
     canvas.FillRect({0, 0, GW, GH});

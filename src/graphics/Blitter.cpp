@@ -9,7 +9,7 @@ namespace ulvaren {
 
 void TForm1::BlitSprite(TBitmap& ABmp, int32_t AX, int32_t AY, const TSprite& S)
 {
-    if (S.W == 0 || S.H == 0 || S.Pixels.empty()) {
+    if (S.W == 0 || S.H == 0 || S.Pixels.empty() || !PicturesWanted()) {
         return;
     }
     // Only the columns inside the frame are visited; the rest are skipped as

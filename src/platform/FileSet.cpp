@@ -18,22 +18,10 @@ std::string Parent(const std::string& path)
     return sep == 0 ? std::string("/") : path.substr(0, sep);
 }
 
-const std::string& KeyOf(const std::string& folder) { return folder; }
-const std::string& KeyOf(const std::pair<const std::string, std::string>& file) { return file.first; }
-
-// The names of the entries just below the folder whose names start with prefix.
-template <typename Keys>
-void AddNamesBelow(const Keys& keys, const std::string& prefix, std::vector<std::string>& names)
+// The last component of an absolute name other than "/".
+std::string LastName(const std::string& path)
 {
-    for (auto it = keys.lower_bound(prefix); it != keys.end(); ++it) {
-        const std::string& key = KeyOf(*it);
-        if (!key.starts_with(prefix)) {
-            break;
-        }
-        if (key.size() > prefix.size() && key.find('/', prefix.size()) == std::string::npos) {
-            names.push_back(key.substr(prefix.size()));
-        }
-    }
+    return path.substr(path.rfind('/') + 1);
 }
 
 // Appends the components of name to out, each after a slash, following "."
@@ -69,12 +57,22 @@ TFileSet::TFileSet(std::string root)
     }
     FRoot = Absolute(root);
     FCurrent = FRoot;
-    for (std::string folder = FRoot;; folder = Parent(folder)) {
-        FFolders.insert(folder);
-        if (folder == "/") {
-            break;
-        }
+    FFolders["/"];
+    AddFolders(FRoot);
+}
+
+void TFileSet::AddFolders(const std::string& path)
+{
+    if (path == "/" || FFolders.contains(path)) {
+        return;
     }
+    if (FFiles.contains(path)) {
+        throw std::invalid_argument("a file set cannot put a folder in place of the file " + path);
+    }
+    const std::string parent = Parent(path);
+    AddFolders(parent);
+    FFolders[parent].insert(LastName(path));
+    FFolders[path];
 }
 
 void TFileSet::Put(std::string_view name, std::string bytes)
@@ -83,20 +81,18 @@ void TFileSet::Put(std::string_view name, std::string bytes)
     if (FFolders.contains(path)) {
         throw std::invalid_argument("a file set cannot put a file in place of the folder " + path);
     }
-    for (std::string folder = Parent(path); !FFolders.contains(folder); folder = Parent(folder)) {
-        if (FFiles.contains(folder)) {
-            throw std::invalid_argument("a file set cannot put a folder in place of the file " + folder);
-        }
-        FFolders.insert(folder);
-    }
+    const std::string parent = Parent(path);
+    AddFolders(parent);
+    FFolders[parent].insert(LastName(path));
     FFiles.insert_or_assign(std::move(path), std::move(bytes));
 }
 
 const std::string& TFileSet::Absolute(std::string_view name) const
 {
     FName.clear();
-    if (!name.starts_with('/')) {
-        AppendNormal(FName, FCurrent);
+    // The current folder is kept normal: only the name needs following.
+    if (!name.starts_with('/') && FCurrent != "/") {
+        FName.append(FCurrent);
     }
     AppendNormal(FName, name);
     if (FName.empty()) {
@@ -125,15 +121,11 @@ const std::string* TFileSet::Bytes(std::string_view name) const
 
 std::vector<std::string> TFileSet::Names(std::string_view folder) const
 {
-    const std::string path = Absolute(folder);
-    std::vector<std::string> names;
-    if (!FFolders.contains(path)) {
-        return names;
+    const auto found = FFolders.find(Absolute(folder));
+    if (found == FFolders.end()) {
+        return {};
     }
-    const std::string prefix = path == "/" ? path : path + "/";
-    AddNamesBelow(FFiles, prefix, names);
-    AddNamesBelow(FFolders, prefix, names);
-    return names;
+    return {found->second.begin(), found->second.end()};
 }
 
 bool TFileSet::SetCurrent(std::string_view folder)

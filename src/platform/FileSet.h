@@ -6,10 +6,10 @@
 // as it always does. With no set installed they go to the file system.
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ulvaren {
@@ -45,11 +45,16 @@ private:
     // next call. Names are asked for by the hundred as a game loads, and
     // each new string would be an allocation.
     [[nodiscard]] const std::string& Absolute(std::string_view name) const;
+    // Makes the folder at path, absolute and normal, with those on the way.
+    void AddFolders(const std::string& path);
 
     std::string FRoot;
-    std::string FCurrent;
-    std::map<std::string, std::string, std::less<>> FFiles;
-    std::set<std::string, std::less<>> FFolders;
+    std::string FCurrent;  // absolute and normal, as Absolute makes it
+    // Hashed: a game asks for a few names per sprite, and a lookup in a tree
+    // compares strings a dozen times where a hash compares once.
+    std::unordered_map<std::string, std::string> FFiles;
+    // Each folder with the names of its entries, in order.
+    std::unordered_map<std::string, std::set<std::string>> FFolders;
     mutable std::string FName;
 };
 

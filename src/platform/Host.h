@@ -54,6 +54,10 @@ public:
     // What the player asked of the window; a backend that offers no choice
     // keeps the defaults.
     [[nodiscard]] virtual TWindowSettings WindowSettings() const { return {}; }
+    // Whether anyone looks at what is drawn. A driver that wants only the
+    // game's state (a fuzzer) says no, and the game then composes no picture:
+    // its rules never depend on one. Every window says yes.
+    [[nodiscard]] virtual bool WantsPictures() const { return true; }
 };
 
 }  // namespace ulvaren

@@ -6,6 +6,9 @@ namespace ulvaren {
 
 void TForm1::RenderBackground()
 {
+    if (!PicturesWanted()) {
+        return;
+    }
     TCanvas& canvas = FBack->Canvas();
     canvas.Brush.Color = clBlack;
     canvas.FillRect({0, 0, GW, GH});

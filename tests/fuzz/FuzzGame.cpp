@@ -73,10 +73,22 @@ std::vector<std::string> ReplaceableFiles(const TFileSet& files)
     };
 }
 
+TGameChoice ReadChoice(uint8_t first, std::size_t files)
+{
+    const std::size_t mode = first / files;
+    return {first % files, (mode & 1) != 0, (mode & 2) != 0};
+}
+
+uint8_t ChoiceByte(const TGameChoice& choice, std::size_t files)
+{
+    const std::size_t mode = (choice.SecondLevel ? 1 : 0) + (choice.Pictures ? 2 : 0);
+    return static_cast<uint8_t>(mode * files + choice.File);
+}
+
 // Start, shoot the first screen's enemy, walk right all the way with a jump
 // on the way to the change of level, jump and shoot on the second level's
 // first screen, and close the window.
-const char* const GameScript =
+const char* const LongScript =
     "tick 2\n"
     "down Enter\n"
     "tick\n"
@@ -98,6 +110,30 @@ const char* const GameScript =
     "tick 2\n"
     "up Space\n"
     "tick 10\n"
+    "close\n";
+
+// Start, walk right shooting, jump, turn back and shoot, and close.
+const char* const ShortScript =
+    "tick 2\n"
+    "down Enter\n"
+    "tick\n"
+    "up Enter\n"
+    "down Right\n"
+    "down Space\n"
+    "tick 2\n"
+    "up Space\n"
+    "tick 10\n"
+    "down Up\n"
+    "tick 2\n"
+    "up Up\n"
+    "tick 10\n"
+    "up Right\n"
+    "down Left\n"
+    "tick 4\n"
+    "down Space\n"
+    "tick 2\n"
+    "up Space\n"
+    "tick 6\n"
     "close\n";
 
 }  // namespace ulvaren::fuzz

@@ -7,6 +7,7 @@
 
 #include "platform/FileSet.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,8 +21,24 @@ TFileSet GameFiles(const std::filesystem::path& episode);
 // input's first byte picks one, the rest is its content.
 std::vector<std::string> ReplaceableFiles(const TFileSet& files);
 
+// What the first byte of an input chooses besides the file: the level the
+// game starts on, and whether pictures are drawn. Drawing costs more than all
+// the rest of a tick, so a game with pictures is played only for a few dozen
+// ticks; so is one started on level 2. A game on level 1 without pictures is
+// played through the change of level, a few hundred ticks.
+struct TGameChoice {
+    std::size_t File = 0;  // index into ReplaceableFiles
+    bool SecondLevel = false;
+    bool Pictures = false;
+    [[nodiscard]] bool Short() const { return SecondLevel || Pictures; }
+};
+TGameChoice ReadChoice(uint8_t first, std::size_t files);
+uint8_t ChoiceByte(const TGameChoice& choice, std::size_t files);
+
 // The keys held and ticks played for each input, as a replay script: the game
-// is started, played through the change of level and closed.
-extern const char* const GameScript;
+// is started, played through the change of level and closed; or played for a
+// few dozen ticks on the level it starts on and closed.
+extern const char* const LongScript;
+extern const char* const ShortScript;
 
 }  // namespace ulvaren::fuzz

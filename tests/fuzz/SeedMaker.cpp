@@ -56,7 +56,11 @@ void WriteGameSeeds(const fs::path& episode, const fs::path& to)
     const std::vector<std::string> files = ulvaren::fuzz::ReplaceableFiles(folder);
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::ofstream out(to / ("file" + std::to_string(i)), std::ios::binary | std::ios::trunc);
-        out << static_cast<char>(i) << *folder.Bytes(folder.Root() + "/" + files[i]);
+        // Each file's seed starts the game its own way, so that every way is
+        // among the seeds.
+        const ulvaren::fuzz::TGameChoice choice{i, i % 2 == 1, i % 4 >= 2};
+        out << static_cast<char>(ulvaren::fuzz::ChoiceByte(choice, files.size()))
+            << *folder.Bytes(folder.Root() + "/" + files[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace ulvaren::test {
@@ -367,6 +368,65 @@ TEST(ReplayPictures, ShotsShowTheWindowAndTheFullScreenWithItsBars)
     }
     EXPECT_EQ(PixelAt(full, 400, 50 + 150), picture);
 }
+
+replay::TRunnerSettings WithoutPictures(const fs::path& gameDir)
+{
+    replay::TRunnerSettings settings;
+    settings.GameDir = gameDir;
+    settings.OutputDir = gameDir;
+    settings.WithText = false;
+    settings.Pictures = false;
+    return settings;
+}
+
+TEST(ReplayPictures, ARunWithoutPicturesRefusesDumpsAndShots)
+{
+    TempDir dir;
+    WriteTitlePicture(dir);
+    for (const std::string command : {"dump f.ppm", "shot f.ppm"}) {
+        replay::TReplayRunner runner(WithoutPictures(dir.Path()), nullptr);
+        EXPECT_THROW(runner.Play(replay::ParseScript("tick 3\n" + command + "\n")), EImageFileError) << command;
+        EXPECT_FALSE(fs::exists(dir.Path() / "f.ppm")) << command;
+    }
+}
+
+#ifdef ULVAREN_GAME_DIR
+std::string SolutionTrace(replay::TRunnerSettings settings)
+{
+    std::ifstream script(ULVAREN_SOLUTION, std::ios::binary);
+    std::ostringstream trace;
+    replay::TReplayRunner runner(std::move(settings), &trace);
+    runner.Play(replay::ParseScript(script));
+    return trace.str();
+}
+
+// The trace without the frame buffer's digests.
+std::string WithoutDigests(const std::string& trace)
+{
+    const std::string key = "\"fbuf\":";
+    std::string rest;
+    std::size_t from = 0;
+    for (std::size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, from)) {
+        rest.append(trace, from, at - from);
+        from = trace.find_first_of(",}", at);
+    }
+    rest.append(trace, from);
+    return rest;
+}
+
+// The hero and the enemies step as they are drawn: without pictures they
+// must step alike all the same, and every message and error come alike.
+TEST(ReplayPictures, ARunWithoutPicturesPlaysAlike)
+{
+    const std::string blind = SolutionTrace(WithoutPictures(ULVAREN_GAME_DIR));
+    replay::TRunnerSettings drawing = WithoutPictures(ULVAREN_GAME_DIR);
+    drawing.Pictures = true;
+    const std::string drawn = SolutionTrace(drawing);
+    ASSERT_GT(drawn.size(), 0U);
+    EXPECT_FALSE(blind == drawn) << "the frame buffer was drawn all the same";
+    EXPECT_TRUE(WithoutDigests(blind) == WithoutDigests(drawn)) << "the plays differ";
+}
+#endif
 
 TEST(ReplayPictures, TitlePictureFollowsTheStartFolder)
 {

@@ -73,6 +73,7 @@ void TReplayRunner::Start()
     if (!SetCurrentDir(start.string())) {
         throw std::runtime_error("cannot make the folder \"" + start.string() + "\" current");
     }
+    FHost->SetPictures(FSettings.Pictures);
     FApp->Initialize();
     FApp->MainFormOnTaskBar = true;
     FForm = &FApp->CreateForm<TForm1>();
@@ -216,11 +217,19 @@ std::string TReplayRunner::OutputPath(const std::string& file) const
     return (path.is_absolute() ? path : FSettings.OutputDir / path).string();
 }
 
+void TReplayRunner::RefuseWithoutPictures(const TCommand& command) const
+{
+    if (!FSettings.Pictures) {
+        throw EImageFileError(OutputPath(command.File) + ": this run makes no pictures");
+    }
+}
+
 void TReplayRunner::Dump(const TCommand& command)
 {
     if (Ended()) {
         return;
     }
+    RefuseWithoutPictures(command);
     TForm1Probe probe{*FForm};
     const std::unique_ptr<TBitmap>& frame = probe.FBuf();
     if (!frame) {
@@ -234,6 +243,7 @@ void TReplayRunner::Shot(const TCommand& command)
     if (Ended()) {
         return;
     }
+    RefuseWithoutPictures(command);
     WriteImage(OutputPath(command.File), FHost->ClientImage());
 }
 

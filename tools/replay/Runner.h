@@ -30,6 +30,10 @@ struct TRunnerSettings {
     // when empty (the game changes the current directory as it plays).
     std::filesystem::path OutputDir;
     bool WithText = true;  // draw text (needs the system's fonts)
+    // False: the game composes no picture, which a driver that wants only
+    // the game's state need not pay for. The play is the same; the trace's
+    // fbuf is then that of an empty frame buffer, and dump and shot refuse.
+    bool Pictures = true;
     // When set: a line for every sound the game starts, "EVENT NAME", EVENT
     // numbered as in the trace.
     std::ostream* SoundLog = nullptr;
@@ -52,6 +56,8 @@ public:
     // program would, on the same headless host: for a driver that plays many
     // short games in a row without making the host again.
     void Restart();
+    // Whether the games started from now on compose pictures.
+    void SetPictures(bool pictures) { FSettings.Pictures = pictures; }
     // Plays the commands in order; those after the application's end are
     // ignored, and the first of them is returned (null when all were played).
     // Raises EImageFileError when a picture cannot be written.
@@ -76,6 +82,7 @@ private:
     void CollectBoxes();
     void Dump(const TCommand& command);
     void Shot(const TCommand& command);
+    void RefuseWithoutPictures(const TCommand& command) const;
     [[nodiscard]] std::string OutputPath(const std::string& file) const;
 
     TRunnerSettings FSettings;

@@ -100,6 +100,9 @@ void HeadlessHost::ResizeClient()
 
 void HeadlessHost::FillClientRect(const TRect& rect, TColor color)
 {
+    if (!FOptions.Pictures) {
+        return;
+    }
     if (FOps.Full()) {
         Materialise();
     }
@@ -108,6 +111,9 @@ void HeadlessHost::FillClientRect(const TRect& rect, TColor color)
 
 void HeadlessHost::StretchToClient(const TRect& dest, const TBitmap& source)
 {
+    if (!FOptions.Pictures) {
+        return;
+    }
     const std::size_t previous = FOps.LastStretch();
     const std::size_t firstFill = previous == TClientOps::None ? 0 : previous + 1;
     if (FOps.Covers(dest, firstFill, {0, 0, ClientWidth(), ClientHeight()})) {

@@ -23,6 +23,9 @@ struct HeadlessOptions {
     int ScreenHeight = 1080;
     ITextRenderer* Text = nullptr;    // not owned
     TWindowSettings Window{};
+    // False: nothing is drawn, here or by the game, and the client area
+    // stays black.
+    bool Pictures = true;
 };
 
 class HeadlessHost final : public IHost {
@@ -47,6 +50,9 @@ public:
     ITextRenderer* Text() override { return FOptions.Text; }
     [[nodiscard]] std::string ExeName() const override { return FOptions.ExeName; }
     [[nodiscard]] TWindowSettings WindowSettings() const override { return FOptions.Window; }
+    [[nodiscard]] bool WantsPictures() const override { return FOptions.Pictures; }
+    // For the forms made from now on; a form keeps the buffers it was made with.
+    void SetPictures(bool pictures) { FOptions.Pictures = pictures; }
 
     // Driver side. Each returns false when the event was not delivered: the
     // application has ended, or (for Tick) no timer is enabled.
