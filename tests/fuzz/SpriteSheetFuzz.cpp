@@ -3,6 +3,7 @@
 // it gives holds W x H pixels and mirrors to the same size.
 #include "FuzzSupport.h"
 
+#include "SheetPixels.h"
 #include "SpriteSheet.h"
 #include "ToolMain.h"
 

@@ -3,6 +3,7 @@
 // space is a fault rather than a silent transparent pixel.
 #include "SpriteSheet.h"
 
+#include "SheetPixels.h"
 #include "TextSource.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace ulvaren::tools {
 namespace {
 
 constexpr std::size_t MaxSide = 65535;
-constexpr uint16_t NotInPalette = 0x100;  // above every index
 
 bool IsFileName(std::string_view name)
 {
@@ -140,18 +140,10 @@ private:
         if (row.size() > MaxSide || FHeight >= MaxSide) {
             Fail("sprite " + named.Name + " is larger than 65535 pixels");
         }
-        // A character outside the palette is looked for only once the row
-        // is known to have one; a fault ends the whole sheet, so the row half
-        // filled is never seen.
-        const std::size_t first = FPixels.size();
-        FPixels.resize(first + row.size());
-        uint16_t missing = 0;
-        for (std::size_t col = 0; col < row.size(); ++col) {
-            const uint16_t entry = FPalette[static_cast<unsigned char>(row[col])];
-            FPixels[first + col] = static_cast<uint8_t>(entry);
-            missing |= entry;
-        }
-        if ((missing & NotInPalette) != 0) {
+        // Which character is not in the palette is looked for only once the
+        // row is known to hold one; a fault ends the whole sheet, so the row
+        // half added is never seen.
+        if (!AppendRowPixels(row, FPalette, FPixels)) {
             const auto bad = std::find_if(row.begin(), row.end(), [this](char c) {
                 return FPalette[static_cast<unsigned char>(c)] == NotInPalette;
             });
@@ -195,9 +187,8 @@ private:
     // The block's pixels so far, row after row: kept from block to block, so
     // that a sprite's pixels are allocated once, at its "end".
     std::vector<uint8_t> FPixels;
-    // The palette index of each character, or NotInPalette.
-    std::array<uint16_t, 256> FPalette = [] {
-        std::array<uint16_t, 256> palette{};
+    PaletteMap FPalette = [] {
+        PaletteMap palette{};
         palette.fill(NotInPalette);
         return palette;
     }();
@@ -209,16 +200,6 @@ private:
 };
 
 }  // namespace
-
-TSprite MirrorSprite(const TSprite& S)
-{
-    TSprite result = S;
-    for (std::size_t row = 0; row < S.H; ++row) {
-        const auto from = S.Pixels.begin() + static_cast<std::ptrdiff_t>(row * S.W);
-        std::reverse_copy(from, from + S.W, result.Pixels.begin() + static_cast<std::ptrdiff_t>(row * S.W));
-    }
-    return result;
-}
 
 std::vector<NamedSprite> ParseSpriteSheet(std::string_view text, const std::string& fileName)
 {

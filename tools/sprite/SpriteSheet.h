@@ -23,7 +23,4 @@ struct NamedSprite {
 // messages only. A fault raises ToolError as "FILE:LINE: what is wrong".
 std::vector<NamedSprite> ParseSpriteSheet(std::string_view text, const std::string& fileName);
 
-// S flipped left to right.
-TSprite MirrorSprite(const TSprite& S);
-
 }  // namespace ulvaren::tools
