@@ -294,10 +294,10 @@ void TFileStream::Seek(int64_t position)
     }
 }
 
-void TFileStream::ReadBuffer(void* buffer, int64_t count)
+int64_t TFileStream::Read(void* buffer, int64_t count)
 {
     if (count <= 0) {
-        return;
+        return 0;
     }
     std::size_t got = 0;
     if (FFile != nullptr) {
@@ -307,7 +307,12 @@ void TFileStream::ReadBuffer(void* buffer, int64_t count)
         std::copy_n(FBytes.begin() + FPosition, got, static_cast<uint8_t*>(buffer));
     }
     FPosition += static_cast<int64_t>(got);
-    if (static_cast<int64_t>(got) != count) {
+    return static_cast<int64_t>(got);
+}
+
+void TFileStream::ReadBuffer(void* buffer, int64_t count)
+{
+    if (count > 0 && Read(buffer, count) != count) {
         throw EReadError();
     }
 }

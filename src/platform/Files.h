@@ -56,6 +56,9 @@ public:
     [[nodiscard]] int64_t Position() const { return FPosition; }
     [[nodiscard]] int64_t Size() const { return FSize; }
     void Seek(int64_t position);
+    // Reads up to count bytes and returns how many were there: fewer only at
+    // the end of the file. Never raises, for readers that meet damage often.
+    int64_t Read(void* buffer, int64_t count);
     // Reads exactly count bytes or raises EReadError; on a short read the
     // bytes that were there are in buffer and the position is at the end.
     void ReadBuffer(void* buffer, int64_t count);

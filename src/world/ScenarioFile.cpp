@@ -10,16 +10,18 @@ namespace ulvaren {
 
 EScenarioError::EScenarioError(TScenarioFault fault) : Exception(fault.Message), FFault(std::move(fault)) {}
 
-TScreenReader::TScreenReader(TFileStream& stream) : FStream(stream), FStart(stream.Position()) {}
+TScreenReader::TScreenReader(TFileStream& stream, int screen)
+    : FStream(stream), FStart(stream.Position()), FScreen(screen)
+{
+}
 
 namespace {
 
-TScenarioFault MakeFault(TFileStream& stream, int64_t recordStart, TScreenField field, int enemy,
-                         const std::string& fault)
+TScenarioFault MakeFault(TFileStream& stream, int screen, TScreenField field, int enemy, const std::string& fault)
 {
     TScenarioFault f;
     f.File = stream.FileName();
-    f.Screen = ScreenNumberAt(stream, recordStart);
+    f.Screen = screen;
     f.Field = field;
     f.Enemy = enemy;
     f.Message = f.File + ": screen " + std::to_string(f.Screen) + ": " + fault;
@@ -31,16 +33,27 @@ std::string CutShortText(const std::string& where, int64_t got, int64_t need)
     return "record cut short " + where + " (" + std::to_string(got) + " of " + std::to_string(need) + " bytes)";
 }
 
-}  // namespace
-
-void TScreenReader::Fail(TScreenField field, int enemy, const std::string& fault)
+void Raise(std::optional<TScenarioFault> fault)
 {
-    throw EScenarioError(MakeFault(FStream, FStart, field, enemy, fault));
+    if (fault) {
+        throw EScenarioError(std::move(*fault));
+    }
 }
 
-void TScreenReader::FailCutShort(TScreenField field, int enemy, const std::string& where, int64_t got, int64_t need)
+}  // namespace
+
+TScenarioFault TScreenReader::Fault(TScreenField field, int enemy, const std::string& fault)
 {
-    Fail(field, enemy, CutShortText(where, got, need));
+    if (FScreen == 0) {
+        FScreen = ScreenNumberAt(FStream, FStart);
+    }
+    return MakeFault(FStream, FScreen, field, enemy, fault);
+}
+
+TScenarioFault TScreenReader::CutShort(TScreenField field, int enemy, const std::string& where, int64_t got,
+                                       int64_t need)
+{
+    return Fault(field, enemy, CutShortText(where, got, need));
 }
 
 void TScreenReader::SkipEntries(int count)
@@ -48,62 +61,78 @@ void TScreenReader::SkipEntries(int count)
     FStream.Seek(FStream.Position() + static_cast<int64_t>(count) * EnemyEntrySize);
 }
 
-void TScreenReader::ReadTiles(uint8_t* tiles)
+std::optional<TScenarioFault> TScreenReader::TryTiles(uint8_t* tiles)
 {
-    const int64_t before = FStream.Position();
-    try {
-        FStream.ReadBuffer(tiles, ScreenTileCount);
-    } catch (const EReadError&) {
-        FailCutShort(TScreenField::Tiles, 0, "in the tile map", FStream.Position() - before, ScreenTileCount);
+    const int64_t got = FStream.Read(tiles, ScreenTileCount);
+    if (got != ScreenTileCount) {
+        return CutShort(TScreenField::Tiles, 0, "in the tile map", got, ScreenTileCount);
     }
+    return std::nullopt;
 }
+
+std::optional<TScenarioFault> TScreenReader::TryCount(uint8_t& count)
+{
+    uint8_t value = 0;
+    if (FStream.Read(&value, 1) != 1) {
+        return Fault(TScreenField::EnemyCount, 0, "record cut short before the enemy count");
+    }
+    if (value > MaxEnemys) {
+        SkipEntries(value);
+        return Fault(TScreenField::EnemyCount, 0,
+                     "enemy count " + std::to_string(value) + " is above " + std::to_string(MaxEnemys));
+    }
+    FCount = value;
+    count = value;
+    return std::nullopt;
+}
+
+std::optional<TScenarioFault> TScreenReader::TryWord(uint16_t& value, TScreenField field, int enemy)
+{
+    uint8_t bytes[2] = {0, 0};
+    const int64_t entryStart = FStream.Position() - (field == TScreenField::EnemyY ? 2 : 0);
+    if (FStream.Read(bytes, 2) != 2) {
+        return CutShort(field, enemy, "in enemy " + std::to_string(enemy), FStream.Position() - entryStart,
+                        EnemyEntrySize);
+    }
+    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return std::nullopt;
+}
+
+std::optional<TScenarioFault> TScreenReader::TryEnemy(int index, TScenarioEnemy& enemy)
+{
+    TScenarioEnemy e;
+    if (auto fault = TryWord(e.EX, TScreenField::EnemyX, index)) {
+        return fault;
+    }
+    if (auto fault = TryWord(e.EY, TScreenField::EnemyY, index)) {
+        return fault;
+    }
+    if (FStream.Read(&e.EType, 1) != 1) {
+        return CutShort(TScreenField::EnemyType, index, "in enemy " + std::to_string(index), 4, EnemyEntrySize);
+    }
+    if (e.EType < 1 || e.EType > MaxEnemyType) {
+        SkipEntries(FCount - index);
+        return Fault(TScreenField::EnemyType, index,
+                     "enemy " + std::to_string(index) + " has type " + std::to_string(e.EType) + ", not 1 to " +
+                         std::to_string(MaxEnemyType));
+    }
+    enemy = e;
+    return std::nullopt;
+}
+
+void TScreenReader::ReadTiles(uint8_t* tiles) { Raise(TryTiles(tiles)); }
 
 uint8_t TScreenReader::ReadCount()
 {
     uint8_t count = 0;
-    try {
-        FStream.ReadBuffer(&count, 1);
-    } catch (const EReadError&) {
-        Fail(TScreenField::EnemyCount, 0, "record cut short before the enemy count");
-    }
-    if (count > MaxEnemys) {
-        SkipEntries(count);
-        Fail(TScreenField::EnemyCount, 0,
-             "enemy count " + std::to_string(count) + " is above " + std::to_string(MaxEnemys));
-    }
-    FCount = count;
+    Raise(TryCount(count));
     return count;
-}
-
-void TScreenReader::ReadWord(uint16_t& value, TScreenField field, int enemy)
-{
-    uint8_t bytes[2] = {0, 0};
-    const int64_t entryStart = FStream.Position() - (field == TScreenField::EnemyY ? 2 : 0);
-    try {
-        FStream.ReadBuffer(bytes, 2);
-    } catch (const EReadError&) {
-        FailCutShort(field, enemy, "in enemy " + std::to_string(enemy), FStream.Position() - entryStart,
-                     EnemyEntrySize);
-    }
-    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 TScenarioEnemy TScreenReader::ReadEnemy(int index)
 {
     TScenarioEnemy e;
-    ReadWord(e.EX, TScreenField::EnemyX, index);
-    ReadWord(e.EY, TScreenField::EnemyY, index);
-    try {
-        FStream.ReadBuffer(&e.EType, 1);
-    } catch (const EReadError&) {
-        FailCutShort(TScreenField::EnemyType, index, "in enemy " + std::to_string(index), 4, EnemyEntrySize);
-    }
-    if (e.EType < 1 || e.EType > MaxEnemyType) {
-        SkipEntries(FCount - index);
-        Fail(TScreenField::EnemyType, index,
-             "enemy " + std::to_string(index) + " has type " + std::to_string(e.EType) + ", not 1 to " +
-                 std::to_string(MaxEnemyType));
-    }
+    Raise(TryEnemy(index, e));
     return e;
 }
 
@@ -130,7 +159,7 @@ bool TileMapFits(const TFileStream& stream) { return stream.Size() - stream.Posi
 TScenarioFault TileMapCutShort(TFileStream& stream)
 {
     const int64_t left = std::max<int64_t>(stream.Size() - stream.Position(), 0);
-    return MakeFault(stream, stream.Position(), TScreenField::Tiles, 0,
+    return MakeFault(stream, ScreenNumberAt(stream, stream.Position()), TScreenField::Tiles, 0,
                      CutShortText("in the tile map", left, ScreenTileCount));
 }
 
@@ -155,45 +184,53 @@ std::optional<TScenarioFault> FaultAtTheEnd(TFileStream& stream)
         stream.Seek(last);
         TScreenReader reader(stream);
         TScreenRecord record;
-        try {
-            ReadScreenRecord(reader, record);
-        } catch (const EScenarioError& error) {
-            fault = error.Fault();
-        }
+        fault = TryScreenRecord(reader, record);
     }
     stream.Seek(saved);
     return fault;
 }
 
-void ReadScreenRecord(TScreenReader& reader, TScreenRecord& record)
+std::optional<TScenarioFault> TryScreenRecord(TScreenReader& reader, TScreenRecord& record)
 {
     record.Count = 0;
-    reader.ReadTiles(record.Tiles.data());
-    const uint8_t count = reader.ReadCount();
+    if (auto fault = reader.TryTiles(record.Tiles.data())) {
+        return fault;
+    }
+    uint8_t count = 0;
+    if (auto fault = reader.TryCount(count)) {
+        return fault;
+    }
     for (int i = 1; i <= count; ++i) {
-        record.Enemies[static_cast<std::size_t>(i - 1)] = reader.ReadEnemy(i);
+        if (auto fault = reader.TryEnemy(i, record.Enemies[static_cast<std::size_t>(i - 1)])) {
+            return fault;
+        }
         record.Count = static_cast<uint8_t>(i);
     }
+    return std::nullopt;
 }
+
+void ReadScreenRecord(TScreenReader& reader, TScreenRecord& record) { Raise(TryScreenRecord(reader, record)); }
 
 namespace {
 
+// Damaged files are read to the end, often with a fault in every record: a
+// fault is kept, not raised, and the records are counted as they are read
+// rather than again from the start for each fault.
 TScenarioContents ReadScenario(TFileStream& stream)
 {
     TScenarioContents contents;
+    // Every record is longer than a tile map, so this is room enough.
+    contents.Screens.reserve(static_cast<std::size_t>(stream.Size() / (ScreenTileCount + 1)));
     while (stream.Position() < stream.Size()) {
         if (!TileMapFits(stream)) {
             contents.Faults.push_back(TileMapCutShort(stream));
             break;
         }
-        TScreenRecord record;
-        TScreenReader reader(stream);
-        try {
-            ReadScreenRecord(reader, record);
-        } catch (const EScenarioError& error) {
-            contents.Faults.push_back(error.Fault());
+        TScreenRecord& record = contents.Screens.emplace_back();
+        TScreenReader reader(stream, static_cast<int>(contents.Screens.size()));
+        if (auto fault = TryScreenRecord(reader, record)) {
+            contents.Faults.push_back(std::move(*fault));
         }
-        contents.Screens.push_back(record);
     }
     return contents;
 }
@@ -214,7 +251,14 @@ TScenarioContents ReadScenarioBytes(const std::string& fileName, std::span<const
 
 std::vector<uint8_t> EncodeScreenRecord(const TScreenRecord& record)
 {
-    std::vector<uint8_t> bytes(record.Tiles.begin(), record.Tiles.end());
+    std::vector<uint8_t> bytes;
+    AppendScreenRecord(record, bytes);
+    return bytes;
+}
+
+void AppendScreenRecord(const TScreenRecord& record, std::vector<uint8_t>& bytes)
+{
+    bytes.insert(bytes.end(), record.Tiles.begin(), record.Tiles.end());
     const int count = std::min<int>(record.Count, MaxEnemys);
     bytes.push_back(static_cast<uint8_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -222,7 +266,6 @@ std::vector<uint8_t> EncodeScreenRecord(const TScreenRecord& record)
         bytes.insert(bytes.end(), {static_cast<uint8_t>(e.EX & 0xFF), static_cast<uint8_t>(e.EX >> 8),
                                    static_cast<uint8_t>(e.EY & 0xFF), static_cast<uint8_t>(e.EY >> 8), e.EType});
     }
-    return bytes;
 }
 
 }  // namespace ulvaren

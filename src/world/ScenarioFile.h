@@ -90,10 +90,14 @@ private:
 // Reads one screen record from where the stream stands, field by field, so a
 // caller can keep each part as soon as it has been checked. Call ReadTiles,
 // then ReadCount, then ReadEnemy for 1 to the count, in that order. Each raises
-// EScenarioError on a fault.
+// EScenarioError on a fault. The Try forms read the same and return the fault
+// instead of raising it, for a reader that meets many damaged records in a row
+// and goes on past each.
 class TScreenReader {
 public:
-    explicit TScreenReader(TFileStream& stream);
+    // screen is the record's number when the caller has counted the records
+    // before it; 0 finds it from the start of the file when a fault needs it.
+    explicit TScreenReader(TFileStream& stream, int screen = 0);
 
     // Reads the 80 tile bytes into tiles. When the file ends first, the bytes
     // that were there are in tiles and the rest are left as they were.
@@ -104,15 +108,21 @@ public:
     // MaxEnemyType is returned.
     TScenarioEnemy ReadEnemy(int index);
 
+    // count and enemy are set only when there is no fault.
+    std::optional<TScenarioFault> TryTiles(uint8_t* tiles);
+    std::optional<TScenarioFault> TryCount(uint8_t& count);
+    std::optional<TScenarioFault> TryEnemy(int index, TScenarioEnemy& enemy);
+
 private:
-    [[noreturn]] void Fail(TScreenField field, int enemy, const std::string& fault);
-    [[noreturn]] void FailCutShort(TScreenField field, int enemy, const std::string& where, int64_t got, int64_t need);
+    TScenarioFault Fault(TScreenField field, int enemy, const std::string& fault);
+    TScenarioFault CutShort(TScreenField field, int enemy, const std::string& where, int64_t got, int64_t need);
     // Moves the stream to the end of the current record, as far as the file goes.
     void SkipEntries(int count);
-    void ReadWord(uint16_t& value, TScreenField field, int enemy);
+    std::optional<TScenarioFault> TryWord(uint16_t& value, TScreenField field, int enemy);
 
     TFileStream& FStream;
     int64_t FStart;       // where the record begins
+    int FScreen;          // 0 until a fault counts it
     int FCount = 0;
 };
 
@@ -136,6 +146,8 @@ std::optional<TScenarioFault> FaultAtTheEnd(TFileStream& stream);
 // Reads one whole record with TScreenReader. On a fault, record holds what was
 // read before it (Count the valid entries) and the error is raised.
 void ReadScreenRecord(TScreenReader& reader, TScreenRecord& record);
+// The same, returning the fault instead of raising it.
+std::optional<TScenarioFault> TryScreenRecord(TScreenReader& reader, TScreenRecord& record);
 
 // A whole scenario file, for the tools.
 struct TScenarioContents {
@@ -151,5 +163,7 @@ TScenarioContents ReadScenarioBytes(const std::string& fileName, std::span<const
 
 // The bytes of one record as the game reads it (Count entries of Enemies).
 std::vector<uint8_t> EncodeScreenRecord(const TScreenRecord& record);
+// The same bytes, added at the end of bytes.
+void AppendScreenRecord(const TScreenRecord& record, std::vector<uint8_t>& bytes);
 
 }  // namespace ulvaren

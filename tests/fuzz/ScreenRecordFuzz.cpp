@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 fuzz::Broken("an enemy type outside 1 to 8");
             }
         }
-        const std::vector<uint8_t> bytes = EncodeScreenRecord(screen);
-        again.insert(again.end(), bytes.begin(), bytes.end());
+        AppendScreenRecord(screen, again);
     }
     if (contents.Faults.empty() && (again.size() != size || !std::equal(again.begin(), again.end(), data))) {
         fuzz::Broken("a sound file is not the records read from it");

@@ -3,13 +3,14 @@
 // it gives holds W x H pixels and mirrors to the same size.
 #include "FuzzSupport.h"
 
+#include "SheetPixels.h"
 #include "SpriteSheet.h"
 #include "ToolMain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace ulvaren;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<tools::NamedSprite> sprites;
     try {
         sprites = tools::ParseSpriteSheet(text, "fuzz.sheet");

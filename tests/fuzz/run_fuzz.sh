@@ -56,6 +56,11 @@ for target in "${targets[@]}"; do
     [ -f "$here/$target.dict" ] && options+=("-dict=$here/$target.dict")
     # The pictures of the PNG reader want room for a few compressed rows.
     [ "$target" = png ] && options+=(-max_len=65536)
+    # The episode's sheets, seeds of up to 55 KB, would have libFuzzer try
+    # inputs that long, at a third of the speed; every path of the parser is
+    # reached within 4 KB, the length of the other text targets' inputs and
+    # of the corpus kept here. The seeds are read as far as that.
+    [ "$target" = sprite_sheet ] && options+=(-max_len=4096)
     log="$work/$target/log"
     # The work corpus grows run after run; the kept corpus and the seeds are
     # read but never written here.

@@ -74,6 +74,35 @@ TEST(SpriteSheet, FaultsNameTheFileAndLine)
     }
 }
 
+TEST(SpriteSheet, OnlyALoneEndEndsABlock)
+{
+    struct Case {
+        const char* Line;     // after the one row of a.IMG
+        const char* Message;  // empty: the line ends the block
+    };
+    const Case cases[] = {
+        {"end", ""},
+        {" \tend\v ; done", ""},
+        {"end;", "s.sheet:4: row is 4 pixels wide"},
+        {"endk", "s.sheet:4: row is 4 pixels wide"},
+        {"end end", "s.sheet:4: row is 7 pixels wide"},
+        {"; end", "s.sheet:2: sprite a.IMG has no \"end\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const std::string text = std::string("palette k 1\nsprite a.IMG\nk\n") + c.Line + "\n";
+        try {
+            const std::vector<tools::NamedSprite> sprites = ParseSpriteSheet(text, "s.sheet");
+            EXPECT_EQ(std::string(c.Message), "");
+            ASSERT_EQ(sprites.size(), 1u);
+            EXPECT_EQ(sprites[0].Sprite.H, 1);
+        } catch (const tools::ToolError& e) {
+            EXPECT_NE(std::string(c.Message), "");
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(SpriteSheet, EveryCutOfASheetParsesOrFailsCleanly)
 {
     const std::string text = "palette . 0\npalette k 16\nsprite a.IMG\n.k.\nkkk\nend\nmirror b.IMG a.IMG\n";

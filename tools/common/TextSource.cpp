@@ -4,23 +4,22 @@
 
 #include "ToolMain.h"
 
-#include <sstream>
 
 namespace ulvaren::tools {
 
-void ForEachLine(const std::string& text, const std::function<void(const std::string& line, int number)>& onLine)
+void ForEachLine(std::string_view text, const std::function<void(std::string_view line, int number)>& onLine)
 {
     int number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        const bool last = end == std::string::npos;
+        const bool last = end == std::string_view::npos;
         if (last) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         ++number;
         if (!(last && line.empty())) {
@@ -33,9 +32,9 @@ void ForEachLine(const std::string& text, const std::function<void(const std::st
     }
 }
 
-void SourceReader::ReadLines(const std::string& text, const std::function<void(const std::string& line)>& onLine)
+void SourceReader::ReadLines(std::string_view text, const std::function<void(std::string_view line)>& onLine)
 {
-    ForEachLine(text, [&](const std::string& line, int number) {
+    ForEachLine(text, [&](std::string_view line, int number) {
         FLine = number;
         onLine(line);
     });
@@ -46,18 +45,61 @@ void SourceReader::FailAt(int line, const std::string& what) const
     throw ToolError(FFileName + ":" + std::to_string(line) + ": " + what);
 }
 
-std::vector<std::string> SplitWords(const std::string& line)
+namespace {
+
+// The blanks of the "C" locale, which split the words of a source: the space
+// and '\t' to '\r', in two comparisons.
+bool IsBlank(char c)
 {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == ';') {
-            break;
+    const auto u = static_cast<unsigned char>(c);
+    return u == ' ' || static_cast<unsigned char>(u - '\t') <= '\r' - '\t';
+}
+
+}  // namespace
+
+void SplitWords(std::string_view line, std::vector<std::string_view>& words)
+{
+    words.clear();
+    std::size_t at = 0;
+    while (true) {
+        while (at < line.size() && IsBlank(line[at])) {
+            ++at;
         }
-        words.push_back(word);
+        if (at == line.size() || line[at] == ';') {
+            return;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && !IsBlank(line[at])) {
+            ++at;
+        }
+        words.push_back(line.substr(start, at - start));
     }
-    return words;
+}
+
+bool IsKeywordLine(std::string_view line, std::string_view keyword)
+{
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    if (line.substr(at, keyword.size()) != keyword) {
+        return false;
+    }
+    at += keyword.size();
+    if (at < line.size() && !IsBlank(line[at])) {
+        return false;  // a longer word
+    }
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    return at == line.size() || line[at] == ';';
+}
+
+std::vector<std::string> SplitWords(std::string_view line)
+{
+    std::vector<std::string_view> views;
+    SplitWords(line, views);
+    return {views.begin(), views.end()};
 }
 
 std::string DescribeCharacter(char c)
@@ -76,13 +118,13 @@ std::string DescribeCharacter(char c)
     return std::string("byte 0x") + Hex[u >> 4] + Hex[u & 0xF];
 }
 
-bool IsCommentLine(const std::string& line)
+bool IsCommentLine(std::string_view line)
 {
     const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string::npos && line[first] == ';';
+    return first != std::string_view::npos && line[first] == ';';
 }
 
-std::string DescribeBlanks(const std::string& row)
+std::string DescribeBlanks(std::string_view row)
 {
     const std::size_t blank = row.find_first_of(" \t");
     if (blank == std::string::npos) {

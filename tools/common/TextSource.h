@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,12 +13,19 @@ namespace ulvaren::tools {
 
 // Calls onLine with each line of text and its number, counting from 1. A '\r'
 // before the '\n' is dropped, so sources saved with CRLF read the same; the
-// empty rest after a final '\n' is not a line.
-void ForEachLine(const std::string& text, const std::function<void(const std::string& line, int number)>& onLine);
+// empty rest after a final '\n' is not a line. A line is a view into text.
+void ForEachLine(std::string_view text, const std::function<void(std::string_view line, int number)>& onLine);
 
 // The blank-separated words of line, up to a word that starts with ';' (a
-// comment to the end of the line).
-std::vector<std::string> SplitWords(const std::string& line);
+// comment to the end of the line), as views into line. words is emptied
+// first: a reader that keeps one for all its lines allocates nothing a line.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words);
+// The same words as strings of their own.
+std::vector<std::string> SplitWords(std::string_view line);
+// Whether keyword (no blanks, no ';') is the one word of line, as SplitWords
+// would find, looking no further than the keyword: a long row is not read
+// to the end to learn that it is none.
+bool IsKeywordLine(std::string_view line, std::string_view keyword);
 
 // Reads a text source line by line, knowing which line it is at, so that a
 // fault is reported as "FILE:LINE: what is wrong".
@@ -26,7 +34,7 @@ public:
     explicit SourceReader(std::string fileName) : FFileName(std::move(fileName)) {}
 
     // ForEachLine, keeping the number of the line being read for Fail.
-    void ReadLines(const std::string& text, const std::function<void(const std::string& line)>& onLine);
+    void ReadLines(std::string_view text, const std::function<void(std::string_view line)>& onLine);
 
     [[nodiscard]] int LineNumber() const { return FLine; }
 
@@ -45,11 +53,11 @@ std::string DescribeCharacter(char c);
 
 // A line inside a block of rows whose first character other than a blank is
 // ';': a comment. Rows hold no blanks and no ';', so nothing else reads so.
-bool IsCommentLine(const std::string& line);
+bool IsCommentLine(std::string_view line);
 
 // The blanks in a row that a reader cannot see, for a message about its
 // length: "it ends in a space", "it starts with a tab", "it has a space at
 // column 5"; empty when the row has none.
-std::string DescribeBlanks(const std::string& row);
+std::string DescribeBlanks(std::string_view row);
 
 }  // namespace ulvaren::tools

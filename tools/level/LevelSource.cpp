@@ -11,6 +11,7 @@
 #include <charconv>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace ulvaren::tools {
 
@@ -37,9 +38,9 @@ class SourceParser {
 public:
     explicit SourceParser(std::string fileName) : FSource(std::move(fileName)) {}
 
-    std::vector<TScreenRecord> Parse(const std::string& text)
+    std::vector<TScreenRecord> Parse(std::string_view text)
     {
-        FSource.ReadLines(text, [this](const std::string& line) { Line(line); });
+        FSource.ReadLines(text, [this](std::string_view line) { Line(line); });
         if (FInScreen) {
             FSource.FailAt(FScreenLine, "screen " + std::to_string(FScreens.size()) + " has no \"end\"");
         }
@@ -47,87 +48,93 @@ public:
     }
 
 private:
+    using Words = std::vector<std::string_view>;
+
     [[noreturn]] void Fail(const std::string& what) const { FSource.Fail(what); }
 
-    long Number(const std::string& text, long lo, long hi, const std::string& what) const
+    static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+    long Number(std::string_view text, long lo, long hi, const std::string& what) const
     {
         long value = 0;
         const char* end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, value);
         if (ec != std::errc() || ptr != end || value < lo || value > hi) {
-            Fail(what + " must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + text + "\"");
+            Fail(what + " must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + Quoted(text));
         }
         return value;
     }
 
-    void Line(const std::string& line)
+    void Line(std::string_view line)
     {
         if (FInScreen && FRow < Rows) {
             Row(line);
             return;
         }
-        const std::vector<std::string> words = SplitWords(line);
-        if (words.empty()) {
+        SplitWords(line, FWords);
+        if (FWords.empty()) {
             return;
         }
-        const std::string& keyword = words[0];
+        const std::string_view keyword = FWords[0];
         if (FInScreen) {
             if (keyword == "enemy") {
-                Enemy(words);
-            } else if (keyword == "end" && words.size() == 1) {
+                Enemy(FWords);
+            } else if (keyword == "end" && FWords.size() == 1) {
                 FInScreen = false;
             } else {
                 Fail("expected \"enemy X Y TYPE\" or \"end\" after the 8 rows of screen " +
-                     std::to_string(FScreens.size()) + ", not \"" + keyword + "\"");
+                     std::to_string(FScreens.size()) + ", not " + Quoted(keyword));
             }
             return;
         }
         if (keyword == "tile") {
-            Tile(words);
-        } else if (keyword == "screen" && words.size() == 1) {
+            Tile(FWords);
+        } else if (keyword == "screen" && FWords.size() == 1) {
             FScreens.emplace_back();
             FInScreen = true;
             FRow = 0;
             FScreenLine = FSource.LineNumber();
         } else if (keyword == "end" || keyword == "enemy") {
-            Fail("\"" + keyword + "\" outside a screen");
+            Fail(Quoted(keyword) + " outside a screen");
         } else {
-            Fail("unknown line \"" + keyword + "\" (expected tile or screen)");
+            Fail("unknown line " + Quoted(keyword) + " (expected tile or screen)");
         }
     }
 
-    void Tile(const std::vector<std::string>& words)
+    void Tile(const Words& words)
     {
         if (words.size() != 3) {
             Fail("expected: tile CHARACTER VALUE");
         }
         if (words[1].size() != 1 || !IsTileCharacter(static_cast<unsigned char>(words[1][0]))) {
-            Fail("tile character must be one printable ASCII character other than ';', not \"" + words[1] + "\"");
+            Fail("tile character must be one printable ASCII character other than ';', not " + Quoted(words[1]));
         }
         FLegend[static_cast<unsigned char>(words[1][0])] = static_cast<uint8_t>(Number(words[2], 0, 255, "tile value"));
     }
 
-    void Row(const std::string& row)
+    [[nodiscard]] std::string OfScreen() const { return " of screen " + std::to_string(FScreens.size()); }
+
+    void Row(std::string_view row)
     {
         // Notes between the rows of a screen are welcome.
         if (IsCommentLine(row)) {
             return;
         }
-        const std::string where = " of screen " + std::to_string(FScreens.size());
-        if (row.find_first_not_of(" \t") == std::string::npos) {
-            Fail("blank line where row " + std::to_string(FRow + 1) + where + " should be (a screen has 8 rows)");
+        if (row.find_first_not_of(" \t") == std::string_view::npos) {
+            Fail("blank line where row " + std::to_string(FRow + 1) + OfScreen() +
+                 " should be (a screen has 8 rows)");
         }
         // A keyword here means rows are missing, not that this row is long.
-        const std::vector<std::string> words = SplitWords(row);
+        SplitWords(row, FWords);
         // Characters such as a vertical tab split into no word at all.
-        if (!words.empty() &&
-            (words[0] == "end" || words[0] == "enemy" || words[0] == "screen" || words[0] == "tile")) {
-            Fail("\"" + words[0] + "\" after only " + std::to_string(FRow) + (FRow == 1 ? " row" : " rows") + where +
-                 ": a screen has 8 rows of 10 characters before its enemies and \"end\"");
+        if (!FWords.empty() &&
+            (FWords[0] == "end" || FWords[0] == "enemy" || FWords[0] == "screen" || FWords[0] == "tile")) {
+            Fail(Quoted(FWords[0]) + " after only " + std::to_string(FRow) + (FRow == 1 ? " row" : " rows") +
+                 OfScreen() + ": a screen has 8 rows of 10 characters before its enemies and \"end\"");
         }
         if (row.size() != Columns) {
             const std::string blanks = DescribeBlanks(row);
-            Fail("row " + std::to_string(FRow + 1) + where + " has " + std::to_string(row.size()) +
+            Fail("row " + std::to_string(FRow + 1) + OfScreen() + " has " + std::to_string(row.size()) +
                  " characters, not 10" + (blanks.empty() ? "" : " (" + blanks + ")"));
         }
         TScreenRecord& screen = FScreens.back();
@@ -142,7 +149,7 @@ private:
         ++FRow;
     }
 
-    void Enemy(const std::vector<std::string>& words)
+    void Enemy(const Words& words)
     {
         if (words.size() != 4) {
             Fail("expected: enemy X Y TYPE");
@@ -165,6 +172,7 @@ private:
     int FRow = 0;
     std::array<std::optional<uint8_t>, 256> FLegend{};
     std::vector<TScreenRecord> FScreens;
+    Words FWords;  // of the line being read, kept to spare an allocation a line
 };
 
 // Character for each tile value in use: by value where every value fits the
@@ -214,7 +222,7 @@ void WriteLegend(std::ostringstream& out, const std::vector<bool>& used, const s
 
 }  // namespace
 
-std::vector<TScreenRecord> ParseLevelSource(const std::string& text, const std::string& fileName)
+std::vector<TScreenRecord> ParseLevelSource(std::string_view text, const std::string& fileName)
 {
     return SourceParser(fileName).Parse(text);
 }
@@ -266,12 +274,11 @@ std::string FormatLevelSource(const std::vector<TScreenRecord>& screens, const s
 
 std::string EncodeScenario(const std::vector<TScreenRecord>& screens)
 {
-    std::string bytes;
+    std::vector<uint8_t> bytes;
     for (const TScreenRecord& screen : screens) {
-        const std::vector<uint8_t> record = EncodeScreenRecord(screen);
-        bytes.append(record.begin(), record.end());
+        AppendScreenRecord(screen, bytes);
     }
-    return bytes;
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace ulvaren::tools

@@ -8,13 +8,14 @@
 #include "world/ScenarioFile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ulvaren::tools {
 
 // The screens of a level source. fileName is used in messages only; a fault
 // raises ToolError as "FILE:LINE: what is wrong".
-std::vector<TScreenRecord> ParseLevelSource(const std::string& text, const std::string& fileName);
+std::vector<TScreenRecord> ParseLevelSource(std::string_view text, const std::string& fileName);
 
 // The source text of screens, which ParseLevelSource reads back to the same
 // records. Tile characters are chosen by value, the same for every level where

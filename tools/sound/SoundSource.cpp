@@ -101,7 +101,7 @@ TSoundSource ParseSoundSource(const std::string& text, const std::string& fileNa
     TSoundSource source;
     SourceReader reader(fileName);
     bool havePitch = false;
-    reader.ReadLines(text, [&](const std::string& line) {
+    reader.ReadLines(text, [&](std::string_view line) {
         const std::vector<std::string> words = SplitWords(line);
         if (words.empty()) {
             return;

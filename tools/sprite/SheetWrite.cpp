@@ -150,13 +150,13 @@ GivenSheet ReadGivenSheet(const std::string& text, const std::string& fileName)
     GivenSheet given;
     std::vector<char> order;
     std::vector<std::string>* block = nullptr;
-    ForEachLine(text, [&](const std::string& line, int) {
+    ForEachLine(text, [&](std::string_view line, int) {
         const std::vector<std::string> words = SplitWords(line);
         if (block != nullptr) {
             if (words.size() == 1 && words[0] == "end") {
                 block = nullptr;
             } else if (!IsCommentLine(line)) {
-                block->push_back(line);
+                block->emplace_back(line);
             }
             return;
         }

@@ -9,6 +9,7 @@
 #include "GameMain.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ulvaren::tools {
@@ -20,9 +21,6 @@ struct NamedSprite {
 
 // Every sprite the sheet defines, in the order defined. fileName is used in
 // messages only. A fault raises ToolError as "FILE:LINE: what is wrong".
-std::vector<NamedSprite> ParseSpriteSheet(const std::string& text, const std::string& fileName);
-
-// S flipped left to right.
-TSprite MirrorSprite(const TSprite& S);
+std::vector<NamedSprite> ParseSpriteSheet(std::string_view text, const std::string& fileName);
 
 }  // namespace ulvaren::tools
