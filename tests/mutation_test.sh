@@ -94,7 +94,7 @@ extra level.hero-start src/world/GameStart.cpp 'FY = 144;' 'FY = 145;'
 mutant level.next-number src/world/GameStart.cpp 'static_cast<int64_t>(FSceNum) + 1)' 'static_cast<int64_t>(FSceNum) + 2)'
 extra field.row src/world/GameField.cpp '(static_cast<int64_t>(AY) + 24) / 24' '(static_cast<int64_t>(AY) + 23) / 24'
 # The loaders' checks.
-mutant load.enemy-count src/world/ScenarioFile.cpp 'if (count > MaxEnemys) {' 'if (count > MaxEnemys + 1) {'
+mutant load.enemy-count src/world/ScenarioFile.cpp 'if (value > MaxEnemys) {' 'if (value > MaxEnemys + 1) {'
 extra load.enemy-type src/world/ScenarioFile.cpp 'e.EType > MaxEnemyType' 'e.EType > MaxEnemyType + 1'
 extra load.sprite-width src/graphics/Sprite.cpp 'static_cast<int64_t>(word(0)) + 1' 'static_cast<int64_t>(word(0)) + 2'
 mutant load.sprite-size src/graphics/Sprite.cpp 'bytes.size() - HeaderSize < static_cast<std::size_t>(count)' 'bytes.size() - HeaderSize <= static_cast<std::size_t>(count)'

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y --no-install-recommends g++-mingw-w64-x86-64 wine64 nsis xvfb xdotool imagemagick unzip \
+apt-get install -y --no-install-recommends g++-mingw-w64-x86-64 wine wine64 nsis xvfb xdotool imagemagick unzip \
   libgtest-dev >/dev/null
 echo "windows: packages took $((SECONDS - start)) s"
 

@@ -102,6 +102,18 @@ std::vector<std::string> SplitWords(std::string_view line)
     return {views.begin(), views.end()};
 }
 
+std::string Quoted(std::string_view text)
+{
+    // Appended, not joined with +: GCC 12's -O3 takes that join for an
+    // overlapping copy.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
+
 std::string DescribeCharacter(char c)
 {
     if (c == ' ') {

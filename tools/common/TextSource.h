@@ -47,6 +47,9 @@ private:
     int FLine = 0;
 };
 
+// Text between double quotes, for a message.
+std::string Quoted(std::string_view text);
+
 // A character for a message: 'c' when printable ASCII, "a space" or "a tab"
 // for the blanks nobody sees, else "byte 0xNN".
 std::string DescribeCharacter(char c);

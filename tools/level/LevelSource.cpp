@@ -52,8 +52,6 @@ private:
 
     [[noreturn]] void Fail(const std::string& what) const { FSource.Fail(what); }
 
-    static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
     long Number(std::string_view text, long lo, long hi, const std::string& what) const
     {
         long value = 0;

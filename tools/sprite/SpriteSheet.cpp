@@ -41,8 +41,6 @@ private:
 
     [[noreturn]] void Fail(const std::string& what) const { FSource.Fail(what); }
 
-    static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
     void Line(std::string_view line)
     {
         if (FInBlock) {
