@@ -38,22 +38,16 @@ bool ReadSprite(const std::string& AFile, TSprite& S)
     std::array<uint8_t, HeaderSize> header{};
     const auto headerSize = static_cast<std::size_t>(std::min<int64_t>(stream.Size(), HeaderSize));
     stream.ReadBuffer(header.data(), static_cast<int64_t>(headerSize));
-    const int64_t whole = static_cast<int64_t>(HeaderSize) + DecodeHeader({header.data(), headerSize}, S);
-    // A file shorter than its header promises is left to DecodeSprite to
-    // refuse, before any pixel is allocated.
-    const bool wholeThere = stream.Size() >= whole;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(wholeThere ? whole : static_cast<int64_t>(headerSize)));
-    std::copy_n(header.begin(), headerSize, bytes.begin());
-    if (wholeThere) {
-        try {
-            stream.ReadBuffer(bytes.data() + HeaderSize, whole - static_cast<int64_t>(HeaderSize));
-        } catch (const EReadError&) {
-            // The file shrank while it was read: what was there, then zeros.
-            S.Pixels.assign(bytes.begin() + HeaderSize, bytes.end());
-            throw;
-        }
+    const int32_t count = DecodeHeader({header.data(), headerSize}, S);
+    // A file shorter than its header promises is refused before any pixel is
+    // allocated.
+    if (stream.Size() - static_cast<int64_t>(HeaderSize) < count) {
+        throw EReadError();
     }
-    DecodeSprite(bytes, S);
+    // Read where they are kept: a level loads a few hundred sprites.
+    S.Pixels.resize(static_cast<std::size_t>(count));
+    // A file that shrinks while it is read leaves what was there, then zeros.
+    stream.ReadBuffer(S.Pixels.data(), count);
     return true;
 }
 

@@ -119,13 +119,10 @@ const std::string* TFileSet::Bytes(std::string_view name) const
     return found == FFiles.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> TFileSet::Names(std::string_view folder) const
+const std::set<std::string>* TFileSet::Entries(std::string_view folder) const
 {
     const auto found = FFolders.find(Absolute(folder));
-    if (found == FFolders.end()) {
-        return {};
-    }
-    return {found->second.begin(), found->second.end()};
+    return found == FFolders.end() ? nullptr : &found->second;
 }
 
 bool TFileSet::SetCurrent(std::string_view folder)

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace ulvaren {
 
@@ -34,8 +33,9 @@ public:
     [[nodiscard]] TEntry Find(std::string_view name) const;
     // The bytes of the file at name; null when name is not a file.
     [[nodiscard]] const std::string* Bytes(std::string_view name) const;
-    // The names of the entries of the folder at name, files and folders.
-    [[nodiscard]] std::vector<std::string> Names(std::string_view folder) const;
+    // The names of the entries of the folder at name, files and folders, in
+    // name order; null when name is not a folder. Valid until the next Put.
+    [[nodiscard]] const std::set<std::string>* Entries(std::string_view folder) const;
     [[nodiscard]] const std::string& Current() const { return FCurrent; }
     // False, and nothing changed, when folder is not one of the set's folders.
     bool SetCurrent(std::string_view folder);

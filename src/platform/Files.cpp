@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,37 +85,38 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 // The entry of dir whose name matches name ignoring case; the first in name
 // order when several do, so the choice does not depend on directory order.
-std::vector<std::string> NamesIn(const fs::path& dir)
+bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string& found)
 {
     const fs::path listed = dir.empty() ? fs::path(".") : dir;
+    const auto same = [&name](const std::string& candidate) { return SameIgnoringCase(candidate, name); };
     if (const TFileSet* set = InstalledFileSet()) {
-        return set->Names(listed.string());
+        // Listed in name order already, and asked for every name a damaged
+        // list holds: looked through where it is.
+        const std::set<std::string>* names = set->Entries(listed.string());
+        if (names == nullptr) {
+            return false;
+        }
+        const auto match = std::find_if(names->begin(), names->end(), same);
+        if (match == names->end()) {
+            return false;
+        }
+        found = *match;
+        return true;
     }
-    std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(listed, ec);
     if (ec) {
-        return names;
-    }
-    for (const auto& entry : it) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
-bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string& found)
-{
-    std::vector<std::string> matches;
-    for (std::string& candidate : NamesIn(dir)) {
-        if (SameIgnoringCase(candidate, name)) {
-            matches.push_back(std::move(candidate));
-        }
-    }
-    if (matches.empty()) {
         return false;
     }
-    found = *std::min_element(matches.begin(), matches.end());
-    return true;
+    bool any = false;
+    for (const auto& entry : it) {
+        std::string candidate = entry.path().filename().string();
+        if (same(candidate) && (!any || candidate < found)) {
+            found = std::move(candidate);
+            any = true;
+        }
+    }
+    return any;
 }
 
 }  // namespace
@@ -151,17 +152,13 @@ std::string ResolveBelow(fs::path resolved, const std::string& normal)
     return resolved.string();
 }
 
-}  // namespace
-
-std::string ResolvePath(const std::string& text)
+// ResolvePath for a name not found as written.
+std::string ResolveMissing(const std::string& text)
 {
     // The name rules are for names from the data. The folder the player chose
     // may hold a backslash of its own (a name made on this system), and the
     // game joins its names to the current folder's path: that part is taken
     // as it stands.
-    if (!text.empty() && Exists(text)) {
-        return text;
-    }
     const std::string current = GetCurrentDir();
     if (!current.empty() && text.size() > current.size() && text.compare(0, current.size(), current) == 0 &&
         (text[current.size()] == '/' || text[current.size()] == '\\')) {
@@ -178,9 +175,19 @@ std::string ResolvePath(const std::string& text)
     return found.empty() ? normal : found;
 }
 
+bool FoundAsWritten(const std::string& text) { return !text.empty() && Exists(text); }
+
+}  // namespace
+
+std::string ResolvePath(const std::string& text)
+{
+    return FoundAsWritten(text) ? text : ResolveMissing(text);
+}
+
 bool FileExists(const std::string& fileName)
 {
-    return Exists(ResolvePath(fileName));
+    // Almost every name the game asks for is found as written: once is enough.
+    return FoundAsWritten(fileName) || Exists(ResolveMissing(fileName));
 }
 
 bool DirectoryExists(const std::string& dirName)
@@ -235,11 +242,11 @@ std::string ExtractFilePath(const std::string& fileName)
 
 TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
 {
-    const std::string path = ResolvePath(fileName);
     if (const TFileSet* set = InstalledFileSet()) {
-        OpenInSet(*set, path);
+        OpenInSet(*set, fileName);
         return;
     }
+    const std::string path = ResolvePath(fileName);
     // Opening a named pipe or a device for reading can wait for ever for a
     // writer; only a regular file is data. The second look, on what was
     // really opened, closes the gap in which the name could be replaced.
@@ -264,11 +271,16 @@ TFileStream::TFileStream(const std::string& fileName) : FFileName(fileName)
     FSize = info.st_size;
 }
 
-void TFileStream::OpenInSet(const TFileSet& set, const std::string& path)
+void TFileStream::OpenInSet(const TFileSet& set, const std::string& fileName)
 {
-    const std::string* bytes = set.Bytes(path);
+    // A file found as written is the one ResolvePath would name.
+    const std::string* bytes = set.Bytes(fileName);
     if (bytes == nullptr) {
-        throw EFOpenError(path, set.Find(path) == TFileSet::TEntry::None ? std::strerror(ENOENT) : NotRegular);
+        const std::string path = ResolvePath(fileName);
+        bytes = set.Bytes(path);
+        if (bytes == nullptr) {
+            throw EFOpenError(path, set.Find(path) == TFileSet::TEntry::None ? std::strerror(ENOENT) : NotRegular);
+        }
     }
     FBytes = {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()};
     FSize = static_cast<int64_t>(bytes->size());

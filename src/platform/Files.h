@@ -65,7 +65,7 @@ public:
     [[nodiscard]] const std::string& FileName() const { return FFileName; }
 
 private:
-    void OpenInSet(const TFileSet& set, const std::string& path);
+    void OpenInSet(const TFileSet& set, const std::string& fileName);
 
     std::string FFileName;
     std::FILE* FFile = nullptr;     // null for bytes in memory

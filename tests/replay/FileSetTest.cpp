@@ -55,6 +55,26 @@ TEST(FileSet, NamesAreFoundAsOnTheFileSystem)
     EXPECT_EQ(ReadWholeFile("SPRITES.NEW/hero01.IMG"), "replaced");
 }
 
+// Data made on a case-blind system may hold names that differ only in case:
+// the one taken is the first in name order, whatever order the folder lists
+// them in, so a game plays the same from the disk and from a set.
+TEST(FileSet, OfNamesAlikeIgnoringCaseTheFirstInNameOrderIsTaken)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"Wolf.img", "first"}, {"wolf.IMG", "lower"}, {"wOLF.img", "mixed"}, {"WOLF.IMGX", "longer"}};
+    const TempDir disk;
+    TFileSet set("/game");
+    for (const auto& [name, bytes] : files) {
+        disk.Write(std::string("SPRITES.NEW/") + name, std::string(bytes));
+        set.Put(std::string("SPRITES.NEW/") + name, bytes);
+    }
+    EXPECT_EQ(ReadWholeFile((disk.Path() / "sprites.new/WOLF.IMG").string()), "first");
+    const TFileSetInstall served(set);
+    EXPECT_EQ(ReadWholeFile("sprites.new/WOLF.IMG"), "first");
+    EXPECT_EQ(ResolvePath("sprites.new\\wolf.img"), "SPRITES.NEW/Wolf.img");
+    EXPECT_FALSE(FileExists("SPRITES.NEW/WOLF.IM"));
+}
+
 TEST(FileSet, FaultsAreTheFileSystemsOwn)
 {
     TFileSet set = SmallSet();
