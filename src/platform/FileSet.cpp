@@ -2,6 +2,7 @@
 // The in-memory folder the file services may serve in place of the file system.
 #include "platform/FileSet.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ulvaren {
@@ -69,10 +70,21 @@ void TFileSet::AddFolders(const std::string& path)
     if (FFiles.contains(path)) {
         throw std::invalid_argument("a file set cannot put a folder in place of the file " + path);
     }
-    const std::string parent = Parent(path);
-    AddFolders(parent);
-    FFolders[parent].insert(LastName(path));
+    AddFolders(Parent(path));
+    AddEntry(path);
     FFolders[path];
+}
+
+void TFileSet::AddEntry(const std::string& path)
+{
+    std::string name = LastName(path);
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
+    auto& entries = FFolders[Parent(path)];
+    const auto [entry, added] = entries.try_emplace(std::move(folded), name);
+    if (!added && name < entry->second) {
+        entry->second = std::move(name);
+    }
 }
 
 void TFileSet::Put(std::string_view name, std::string bytes)
@@ -81,9 +93,8 @@ void TFileSet::Put(std::string_view name, std::string bytes)
     if (FFolders.contains(path)) {
         throw std::invalid_argument("a file set cannot put a file in place of the folder " + path);
     }
-    const std::string parent = Parent(path);
-    AddFolders(parent);
-    FFolders[parent].insert(LastName(path));
+    AddFolders(Parent(path));
+    AddEntry(path);
     FFiles.insert_or_assign(std::move(path), std::move(bytes));
 }
 
@@ -119,10 +130,16 @@ const std::string* TFileSet::Bytes(std::string_view name) const
     return found == FFiles.end() ? nullptr : &found->second;
 }
 
-const std::set<std::string>* TFileSet::Entries(std::string_view folder) const
+const std::string* TFileSet::EntryIgnoringCase(std::string_view folder, std::string_view name) const
 {
-    const auto found = FFolders.find(Absolute(folder));
-    return found == FFolders.end() ? nullptr : &found->second;
+    const auto entries = FFolders.find(Absolute(folder));
+    if (entries == FFolders.end()) {
+        return nullptr;
+    }
+    FFolded.assign(name);
+    std::transform(FFolded.begin(), FFolded.end(), FFolded.begin(), FoldCase);
+    const auto entry = entries->second.find(FFolded);
+    return entry == entries->second.end() ? nullptr : &entry->second;
 }
 
 bool TFileSet::SetCurrent(std::string_view folder)

@@ -6,12 +6,15 @@
 // as it always does. With no set installed they go to the file system.
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace ulvaren {
+
+// The letter case the file services ignore in names: ASCII letters only, as
+// the byte values of a name mean nothing more to them.
+constexpr char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 class TFileSet {
 public:
@@ -33,9 +36,11 @@ public:
     [[nodiscard]] TEntry Find(std::string_view name) const;
     // The bytes of the file at name; null when name is not a file.
     [[nodiscard]] const std::string* Bytes(std::string_view name) const;
-    // The names of the entries of the folder at name, files and folders, in
-    // name order; null when name is not a folder. Valid until the next Put.
-    [[nodiscard]] const std::set<std::string>* Entries(std::string_view folder) const;
+    // The name of the entry of the folder at folder, file or folder, that is
+    // name but for the case of ASCII letters (FoldCase); the first in name
+    // order when several are. Null when there is none. Valid until the next
+    // Put.
+    [[nodiscard]] const std::string* EntryIgnoringCase(std::string_view folder, std::string_view name) const;
     [[nodiscard]] const std::string& Current() const { return FCurrent; }
     // False, and nothing changed, when folder is not one of the set's folders.
     bool SetCurrent(std::string_view folder);
@@ -47,15 +52,20 @@ private:
     [[nodiscard]] const std::string& Absolute(std::string_view name) const;
     // Makes the folder at path, absolute and normal, with those on the way.
     void AddFolders(const std::string& path);
+    // Enters the last name of path, absolute and normal, in its folder.
+    void AddEntry(const std::string& path);
 
     std::string FRoot;
     std::string FCurrent;  // absolute and normal, as Absolute makes it
     // Hashed: a game asks for a few names per sprite, and a lookup in a tree
     // compares strings a dozen times where a hash compares once.
     std::unordered_map<std::string, std::string> FFiles;
-    // Each folder with the names of its entries, in order.
-    std::unordered_map<std::string, std::set<std::string>> FFolders;
+    // Each folder with its entries, by name folded to lower case: a damaged
+    // list asks for a name that is not there by the hundred, and each is
+    // looked for ignoring case.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> FFolders;
     mutable std::string FName;
+    mutable std::string FFolded;
 };
 
 // Installs set for its lifetime: the file services see the set and nothing

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include <fcntl.h>
@@ -77,10 +76,7 @@ bool Exists(const std::string& name)
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 // The entry of dir whose name matches name ignoring case; the first in name
@@ -88,20 +84,12 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string& found)
 {
     const fs::path listed = dir.empty() ? fs::path(".") : dir;
-    const auto same = [&name](const std::string& candidate) { return SameIgnoringCase(candidate, name); };
     if (const TFileSet* set = InstalledFileSet()) {
-        // Listed in name order already, and asked for every name a damaged
-        // list holds: looked through where it is.
-        const std::set<std::string>* names = set->Entries(listed.string());
-        if (names == nullptr) {
-            return false;
+        const std::string* match = set->EntryIgnoringCase(listed.string(), name);
+        if (match != nullptr) {
+            found = *match;
         }
-        const auto match = std::find_if(names->begin(), names->end(), same);
-        if (match == names->end()) {
-            return false;
-        }
-        found = *match;
-        return true;
+        return match != nullptr;
     }
     std::error_code ec;
     fs::directory_iterator it(listed, ec);
@@ -111,7 +99,7 @@ bool FindIgnoringCase(const fs::path& dir, const std::string& name, std::string&
     bool any = false;
     for (const auto& entry : it) {
         std::string candidate = entry.path().filename().string();
-        if (same(candidate) && (!any || candidate < found)) {
+        if (SameIgnoringCase(candidate, name) && (!any || candidate < found)) {
             found = std::move(candidate);
             any = true;
         }
