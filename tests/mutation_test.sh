@@ -97,7 +97,7 @@ extra field.row src/world/GameField.cpp '(static_cast<int64_t>(AY) + 24) / 24' '
 mutant load.enemy-count src/world/ScenarioFile.cpp 'if (value > MaxEnemys) {' 'if (value > MaxEnemys + 1) {'
 extra load.enemy-type src/world/ScenarioFile.cpp 'e.EType > MaxEnemyType' 'e.EType > MaxEnemyType + 1'
 extra load.sprite-width src/graphics/Sprite.cpp 'static_cast<int64_t>(word(0)) + 1' 'static_cast<int64_t>(word(0)) + 2'
-mutant load.sprite-size src/graphics/Sprite.cpp 'stream.Size() - static_cast<int64_t>(HeaderSize) < count' 'stream.Size() - static_cast<int64_t>(HeaderSize) <= count'
+mutant load.sprite-size src/graphics/Sprite.cpp 'size - static_cast<int64_t>(HeaderSize) < count' 'size - static_cast<int64_t>(HeaderSize) <= count'
 # The title.
 mutant title.fade-length src/GameTitle.cpp 'if (FFadeStep < 64) {' 'if (FFadeStep < 63) {'
 extra title.start-key src/GameTitle.cpp "FKeys['Z']" "FKeys['X']"
