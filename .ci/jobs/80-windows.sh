@@ -23,7 +23,10 @@ wineboot_pid=$!
 step=$SECONDS
 NATIVE_BUILD=build WIN_BUILD=build-win ULVAREN_WERROR=ON windows/build-windows.sh package
 echo "windows: built in $((SECONDS - step)) s"
-wait "$wineboot_pid"
+# Beside a busy build, wineboot has once failed without a word and left no
+# prefix at all; made again alone, it comes out whole. A prefix that still
+# fails fails the tests below, which say more.
+wait "$wineboot_pid" || { echo "windows: the Wine prefix is made again" >&2; wineboot -i >/dev/null 2>&1 || true; }
 
 step=$SECONDS
 ctest --test-dir build-win --output-on-failure -j2
