@@ -5,6 +5,7 @@
 #include "ImageFile.h"
 
 #include "platform/Bitmap.h"
+#include "platform/FileReplace.h"
 
 #ifdef ULVAREN_NO_PNG
 #include "PngStore.h"
@@ -69,39 +70,23 @@ void CheckShape(const std::string& fileName, const TRgbImage& image)
     }
 }
 
-void WritePpm(const std::string& fileName, const TRgbImage& image)
+std::string PpmBytes(const TRgbImage& image)
 {
-    FilePtr file(std::fopen(fileName.c_str(), "wb"));
-    if (!file) {
-        Fail(fileName, "cannot be written: " + SystemFault());
-    }
-    const std::string header = "P6\n" + std::to_string(image.Width) + " " + std::to_string(image.Height) + "\n255\n";
-    const bool written = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
-                         std::fwrite(image.Pixels.data(), 1, image.Pixels.size(), file.get()) == image.Pixels.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        Fail(fileName, "cannot be written: " + SystemFault());
-    }
+    std::string bytes = "P6\n" + std::to_string(image.Width) + " " + std::to_string(image.Height) + "\n255\n";
+    bytes.append(image.Pixels.begin(), image.Pixels.end());
+    return bytes;
 }
 
 #ifdef ULVAREN_NO_PNG
 // Builds without libpng (the browser's, Windows') write PNG uncompressed and
 // read only PPM.
-void WritePng(const std::string& fileName, const TRgbImage& image)
+std::string PngBytes(const std::string& /*fileName*/, const TRgbImage& image)
 {
     const std::vector<uint8_t> bytes = StoredPng(image);
-    FilePtr file(std::fopen(fileName.c_str(), "wb"));
-    if (!file) {
-        Fail(fileName, "cannot be written: " + SystemFault());
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        Fail(fileName, "cannot be written: " + SystemFault());
-    }
+    return {bytes.begin(), bytes.end()};
 }
 #else
-void WritePng(const std::string& fileName, const TRgbImage& image)
+std::string PngBytes(const std::string& fileName, const TRgbImage& image)
 {
     // libpng's writer wants the colour and alpha interleaved.
     std::vector<uint8_t> interleaved;
@@ -120,11 +105,19 @@ void WritePng(const std::string& fileName, const TRgbImage& image)
         }
         rows = interleaved.data();
     }
-    if (png_image_write_to_file(&png, fileName.c_str(), 0, rows, 0, nullptr) == 0) {
-        const std::string fault = png.message;
-        png_image_free(&png);
-        Fail(fileName, "cannot be written: " + fault);
+    // Measured first, then written into a buffer of that size.
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, rows, 0, nullptr) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&png, bytes.data(), &size, 0, rows, 0, nullptr) != 0) {
+            bytes.resize(size);
+            return bytes;
+        }
     }
+    const std::string fault = png.message;
+    png_image_free(&png);
+    Fail(fileName, "cannot be written: " + fault);
 }
 #endif
 
@@ -292,10 +285,11 @@ void WriteImage(const std::string& fileName, const TRgbImage& image)
         Fail(fileName, "the name must end in .ppm or .png");
     }
     CheckShape(fileName, image);
-    if (*format == TImageFormat::Ppm) {
-        WritePpm(fileName, image);
-    } else {
-        WritePng(fileName, image);
+    // Through a temporary file: a full disk leaves an older picture whole.
+    try {
+        ReplaceFile(fileName, *format == TImageFormat::Ppm ? PpmBytes(image) : PngBytes(fileName, image));
+    } catch (const std::runtime_error& error) {
+        throw EImageFileError(error.what());
     }
 }
 

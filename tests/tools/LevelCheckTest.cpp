@@ -68,6 +68,13 @@ TEST(LevelCheck, AGoodFolderHasNoFindings)
     EXPECT_EQ(told, (std::vector<std::string>{"LEVEL1.SF!: 1 of 1 screens checked",
                                                "LEVEL2.SF!: 1 of 2 screens checked",
                                                "LEVEL2.SF!: 2 of 2 screens checked"}));
+
+    // A bound on the screens checked leaves the rest out, with a note.
+    const ToolRun bounded = RunLevel({"check", folder.Path(), "--max-screens", "1"});
+    EXPECT_EQ(bounded.Status, 0);
+    EXPECT_EQ(bounded.Out, "note: LEVEL2.SF!: screen 2 not checked (--max-screens 1)\n" + folder.Path() +
+                               ": 0 errors, 0 warnings\n");
+    EXPECT_EQ(RunLevel({"check", folder.Path(), "--max-screens", "0"}).Status, 2);
 }
 
 TEST(LevelCheck, ReportsEachKindOfFinding)

@@ -6,12 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 namespace ulvaren::test {
 
 namespace {
+
+// A clip of one sample.
+TAudioClip Clip1()
+{
+    TAudioClip clip;
+    clip.Rate = 22050;
+    clip.Samples = {0};
+    return clip;
+}
 
 std::string ReadBytes(const fs::path& file)
 {
@@ -107,6 +117,16 @@ TEST(SoundTool, RenderDrawsTheWaveAndInfoReadsSourcesAndWavs)
     const ToolRun bad = RunSound({"info", (dir.Path() / "bad.wav").string()});
     EXPECT_EQ(bad.Status, 1);
     EXPECT_NE(bad.Err.find("bad.wav"), std::string::npos) << bad.Err;
+
+    // A WAV file of 2 GB (sparse: the disk holds its header alone) is told
+    // from its size, as the game tells it, without being read.
+    const fs::path huge = dir.Write("huge.wav", WavBytes(Clip1()));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun vast = RunSound({"info", huge.string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(vast.Status, 1);
+    EXPECT_EQ(vast.Err, "ulvaren-sound: error: " + huge.string() + ": longer than 60 seconds\n");
 }
 
 }  // namespace ulvaren::test

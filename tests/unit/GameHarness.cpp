@@ -17,8 +17,10 @@
 #include <stdexcept>
 
 #ifndef _WIN32
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -377,5 +379,33 @@ TEnemy& PlaceEnemy(GameHarness& h, int slot, int32_t x, int32_t y, uint8_t type)
     ++p.FNEnemys();
     return result;
 }
+
+#ifdef _WIN32
+FileSizeLimit::FileSizeLimit(std::uint64_t /*bytes*/) {}
+FileSizeLimit::~FileSizeLimit() = default;
+#else
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return;
+    }
+    FOld = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    std::signal(SIGXFSZ, SIG_IGN);
+    FLimited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (!FLimited) {
+        return;
+    }
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(FOld);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+#endif
 
 }  // namespace ulvaren::test

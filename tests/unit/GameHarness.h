@@ -81,6 +81,23 @@ bool RunsAsRoot();
 // has run; a caller that gets a reason reports it with GTEST_SKIP.
 std::string RunWithoutRoot(const std::function<void()>& body);
 
+// A disk that fills up: while one lives, a file of this process cannot grow
+// past bytes (a write beyond fails as on a full disk, and the signal that
+// would end the process is ignored). Writes to a pipe or a terminal go on.
+// Does nothing on Windows, which has no such limit; Limited() says so.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    [[nodiscard]] bool Limited() const { return FLimited; }
+
+private:
+    std::uint64_t FOld = 0;
+    bool FLimited = false;
+};
+
 struct EnemyEntry {
     uint16_t X;
     uint16_t Y;

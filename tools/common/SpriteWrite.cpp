@@ -4,7 +4,7 @@
 
 #include "ToolMain.h"
 
-#include <fstream>
+#include "platform/FileReplace.h"
 
 namespace ulvaren::tools {
 
@@ -43,12 +43,14 @@ void WriteSpriteFile(const std::string& fileName, const TSprite& S)
         throw ToolError(fileName + ": " + e.what());
     }
     // The pixels go out as they are: a large sprite is not copied first.
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    out.write(reinterpret_cast<const char*>(S.Pixels.data()), static_cast<std::streamsize>(S.Pixels.size()));
-    out.close();
-    if (!out) {
-        throw ToolError(fileName + ": cannot be written");
+    try {
+        TFileReplacement file(fileName);
+        file.Stream().write(header.data(), static_cast<std::streamsize>(header.size()));
+        file.Stream().write(reinterpret_cast<const char*>(S.Pixels.data()),
+                            static_cast<std::streamsize>(S.Pixels.size()));
+        file.Commit();
+    } catch (const std::runtime_error& e) {
+        throw ToolError(e.what());
     }
 }
 

@@ -57,11 +57,11 @@ bool IsBlank(char c)
 
 }  // namespace
 
-void SplitWords(std::string_view line, std::vector<std::string_view>& words)
+void SplitWords(std::string_view line, std::vector<std::string_view>& words, std::size_t most)
 {
     words.clear();
     std::size_t at = 0;
-    while (true) {
+    while (words.size() < most) {
         while (at < line.size() && IsBlank(line[at])) {
             ++at;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +20,10 @@ void ForEachLine(std::string_view text, const std::function<void(std::string_vie
 // The blank-separated words of line, up to a word that starts with ';' (a
 // comment to the end of the line), as views into line. words is emptied
 // first: a reader that keeps one for all its lines allocates nothing a line.
-void SplitWords(std::string_view line, std::vector<std::string_view>& words);
+// No more than most words are taken: a reader with a limit need not hold a
+// line of millions.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words,
+                std::size_t most = std::numeric_limits<std::size_t>::max());
 // The same words as strings of their own.
 std::vector<std::string> SplitWords(std::string_view line);
 // Whether keyword (no blanks, no ';') is the one word of line, as SplitWords

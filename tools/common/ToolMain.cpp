@@ -3,6 +3,9 @@
 // mapping of errors to messages and exit codes.
 #include "ToolMain.h"
 
+#include "platform/FileReplace.h"
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -19,6 +22,9 @@ int RunTool(const std::string& program, const std::string& usage, std::ostream& 
         return body();
     } catch (const UsageError& e) {
         err << program << ": " << e.what() << "\n" << usage;
+        return ExitUsage;
+    } catch (const OverwriteError& e) {
+        err << program << ": " << e.what() << "\n";
         return ExitUsage;
     } catch (const std::exception& e) {
         err << program << ": error: " << e.what() << "\n";
@@ -117,7 +123,10 @@ long ParseNumberArg(const std::string& text, long lo, long hi, const std::string
     return value;
 }
 
-std::string ReadFileBytes(const std::string& fileName)
+namespace {
+
+// The file opened to read; the ToolError names the file when it cannot be.
+std::ifstream OpenToRead(const std::string& fileName)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
@@ -127,6 +136,14 @@ std::string ReadFileBytes(const std::string& fileName)
     if (!in) {
         throw ToolError(fileName + ": cannot be read");
     }
+    return in;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& fileName)
+{
+    std::ifstream in = OpenToRead(fileName);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
@@ -135,13 +152,31 @@ std::string ReadFileBytes(const std::string& fileName)
     return bytes.str();
 }
 
+std::string ReadFileStart(const std::string& fileName, std::size_t count)
+{
+    std::ifstream in = OpenToRead(fileName);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    if (in.bad()) {
+        throw ToolError(fileName + ": read failed");
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 void WriteFileBytes(const std::string& fileName, const std::string& bytes)
 {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw ToolError(fileName + ": cannot be written");
+    try {
+        ReplaceFile(fileName, bytes);
+    } catch (const std::runtime_error& e) {
+        throw ToolError(e.what());
+    }
+}
+
+void RefuseOverwrite(const std::string& input, const std::string& output)
+{
+    if (SameFile(input, output)) {
+        throw OverwriteError("the output \"" + output + "\" would write over the input \"" + input + "\"");
     }
 }
 

@@ -29,9 +29,16 @@ constexpr int ExitUsage = 2;
 
 // Runs body; a ToolError or any other error is printed to err as
 // "PROGRAM: error: MESSAGE" and gives ExitFault, a UsageError gives ExitUsage
-// with the usage text. body returns the exit status otherwise.
+// with the usage text, an OverwriteError ExitUsage without it. body returns the exit status otherwise.
 int RunTool(const std::string& program, const std::string& usage, std::ostream& err,
             const std::function<int()>& body);
+
+// A command line that would write over the tool's own input: refused before
+// anything is read or written, without the usage text.
+class OverwriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One command of a tool run as "PROGRAM COMMAND ARGS...".
 struct ToolCommand {
@@ -64,7 +71,14 @@ long ParseNumberArg(const std::string& text, long lo, long hi, const std::string
 
 // The file's bytes; the ToolError names the file when it cannot be read.
 std::string ReadFileBytes(const std::string& fileName);
-// Writes bytes to the file, replacing it; the ToolError names the file.
+// The first bytes of the file, fewer when it is shorter; the ToolError names
+// the file when it cannot be read.
+std::string ReadFileStart(const std::string& fileName, std::size_t count);
+// Writes bytes to the file, replacing it whole or not at all (FileReplace.h);
+// the ToolError names the file.
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+// Raises the OverwriteError naming both when output leads to the file input
+// names (through links too).
+void RefuseOverwrite(const std::string& input, const std::string& output);
 
 }  // namespace ulvaren::tools

@@ -63,7 +63,8 @@ struct LevelList {
 
 class FolderChecker {
 public:
-    FolderChecker(const std::string& gameDir, CheckProgress progress) : FGame(gameDir), FProgress(std::move(progress))
+    FolderChecker(const std::string& gameDir, CheckProgress progress, std::size_t maxScreens)
+        : FGame(gameDir), FProgress(std::move(progress)), FMaxScreens(maxScreens)
     {
     }
 
@@ -322,7 +323,14 @@ private:
             }
         }
         std::vector<HeroState> arrivals{HeroState{HeroStartX, HeroStartY}};
-        for (std::size_t i = 0; i < contents.Screens.size(); ++i) {
+        const std::size_t screens = contents.Screens.size();
+        if (screens > FMaxScreens) {
+            const std::string left = screens == FMaxScreens + 1 ? "screen " + std::to_string(screens)
+                                                                : "screens " + std::to_string(FMaxScreens + 1) +
+                                                                      " to " + std::to_string(screens);
+            Note(scenario + ": " + left + " not checked (--max-screens " + std::to_string(FMaxScreens) + ")");
+        }
+        for (std::size_t i = 0; i < std::min(screens, FMaxScreens); ++i) {
             const std::string where = scenario + ": screen " + std::to_string(i + 1) + ": ";
             CheckTiles(contents.Screens[i], where, level, tileCount);
             CheckEnemies(contents.Screens[i], where, level);
@@ -330,7 +338,7 @@ private:
                 CheckHeroStart(contents.Screens[i], where);
             }
             arrivals = CheckExit(contents.Screens[i], where, arrivals);
-            FProgress.ScreenDone(scenario, i + 1, contents.Screens.size());
+            FProgress.ScreenDone(scenario, i + 1, std::min(screens, FMaxScreens));
         }
     }
 
@@ -483,6 +491,7 @@ private:
     HeadlessGame FGame;
     ScreenExplorer FExplorer{FGame};
     CheckProgress FProgress;
+    std::size_t FMaxScreens;
     std::string FSpritePrefix;
     bool FSpriteFolderUnreadable = false;
     std::map<std::string, SpriteStatus> FSprites;
@@ -496,9 +505,9 @@ private:
 
 }  // namespace
 
-std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress)
+std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress, std::size_t maxScreens)
 {
-    return FolderChecker(gameDir, std::move(progress)).Run();
+    return FolderChecker(gameDir, std::move(progress), maxScreens).Run();
 }
 
 std::string FormatFinding(const Finding& finding)

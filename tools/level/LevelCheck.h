@@ -5,6 +5,8 @@
 
 #include "CheckProgress.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,10 @@ struct Finding {
 
 // Every finding for the game folder, in the order of the levels. A folder
 // that cannot be read at all raises ToolError. A long check tells its
-// progress as it goes.
-std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress = CheckProgress({}));
+// progress as it goes. Of each level no more than maxScreens screens are
+// checked; a note names those left out.
+std::vector<Finding> CheckGameFolder(const std::string& gameDir, CheckProgress progress = CheckProgress({}),
+                                     std::size_t maxScreens = std::numeric_limits<std::size_t>::max());
 
 // "error: TEXT", "warning: TEXT" or "note: TEXT".
 std::string FormatFinding(const Finding& finding);

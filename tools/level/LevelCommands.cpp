@@ -11,7 +11,9 @@
 #include "ToolMain.h"
 #include "world/ScenarioFile.h"
 
+#include <chrono>
 #include <filesystem>
+#include <limits>
 
 #ifdef _WIN32
 #include <io.h>
@@ -38,7 +40,9 @@ const char* const Usage =
     "usage: ulvaren-level COMMAND ...\n"
     "  build SOURCE SCENARIO        level source text to scenario file (LEVELn.SF!)\n"
     "  dump SCENARIO [SOURCE]       scenario file to level source text (stdout without SOURCE)\n"
-    "  check GAMEDIR                checks a game folder; exit status 1 on any error\n"
+    "  check GAMEDIR [--max-screens N]\n"
+    "                               checks a game folder; exit status 1 on any error;\n"
+    "                               of each level the first N screens only (1 to 1000000)\n"
     "  render GAMEDIR LEVEL PNG [--columns N] [--screens A-B]\n"
     "                               every screen of the level, or screens A to B,\n"
     "                               on one map sheet\n"
@@ -54,6 +58,7 @@ constexpr long MaxScreen = 1000000;
 int Build(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 2, 2);
+    RefuseOverwrite(args[0], args[1]);
     const std::vector<TScreenRecord> screens = ParseLevelSource(ReadFileBytes(args[0]), args[0]);
     WriteFileBytes(args[1], EncodeScenario(screens));
     out << args[1] << ": " << screens.size() << " screens\n";
@@ -63,6 +68,9 @@ int Build(const std::vector<std::string>& args, std::ostream& out)
 int Dump(const std::vector<std::string>& args, std::ostream& out)
 {
     ExpectArgs(args, 1, 2);
+    if (args.size() == 2) {
+        RefuseOverwrite(args[0], args[1]);
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(args[0], ec)) {
         throw ToolError(args[0] + ": no such file");
@@ -83,15 +91,21 @@ int Dump(const std::vector<std::string>& args, std::ostream& out)
     return ExitOk;
 }
 
-int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Check(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 {
+    const std::string most = TakeOption(args, "--max-screens");
+    RejectUnknownOptions(args);
     ExpectArgs(args, 1, 1);
-    // Apart from the findings: a check of a huge level takes minutes.
-    CheckProgress::Report report;
-    if (StandardErrorIsTerminal()) {
-        report = [&err](const std::string& line) { err << "ulvaren-level: " << line << std::endl; };
-    }
-    const std::vector<Finding> findings = CheckGameFolder(args[0], CheckProgress(report));
+    const auto maxScreens = most.empty() ? std::numeric_limits<std::size_t>::max()
+                                         : static_cast<std::size_t>(ParseNumberArg(most, 1, MaxScreen, "--max-screens"));
+    // Apart from the findings: a check of a huge level takes minutes. Someone
+    // watching a terminal hears every second; a log or a pipe every ten, so
+    // that a long check is not taken for a hung one there either.
+    const CheckProgress::Report report = [&err](const std::string& line) {
+        err << "ulvaren-level: " << line << std::endl;
+    };
+    const auto interval = StandardErrorIsTerminal() ? std::chrono::seconds(1) : std::chrono::seconds(10);
+    const std::vector<Finding> findings = CheckGameFolder(args[0], CheckProgress(report, interval), maxScreens);
     int errors = 0;
     int warnings = 0;
     for (const Finding& f : findings) {
@@ -181,7 +195,7 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
                        {
                            {"build", false, [&](const Args& a) { return Build(a, out); }},
                            {"dump", false, [&](const Args& a) { return Dump(a, out); }},
-                           {"check", false, [&](const Args& a) { return Check(a, out, err); }},
+                           {"check", true, [&](Args a) { return Check(std::move(a), out, err); }},
                            {"render", true, [&](Args a) { return Render(std::move(a), out, err); }},
                            {"render-screen", false, [&](const Args& a) { return RenderScreen(a, out, err); }},
                            {"tiles", false, [&](const Args& a) { return Tiles(a, out, err); }},

@@ -28,6 +28,7 @@ const char* const Usage =
 int Build(const std::vector<std::string>& args)
 {
     ExpectArgs(args, 2, 2);
+    RefuseOverwrite(args[0], args[1]);
     WriteFileBytes(args[1], WavBytes(SynthesizeFile(args[0])));
     return ExitOk;
 }
@@ -84,15 +85,16 @@ int Info(const std::vector<std::string>& args, std::ostream& out)
     ExpectArgs(args, 1, 1);
     const std::string& file = args[0];
     TAudioClip clip;
-    const std::string bytes = ReadFileBytes(file);
-    if (bytes.compare(0, 4, "RIFF") == 0) {
+    // Told from its first bytes: a WAV file the game would refuse for its
+    // size is refused from its header, as the game does, without reading it.
+    if (ReadFileStart(file, 4) == "RIFF") {
         try {
-            clip = ParseWav(bytes, file);
+            clip = ReadWav(file);
         } catch (const EWavError& error) {
             throw ToolError(error.what());
         }
     } else {
-        clip = Synthesize(ParseSoundSource(bytes, file));
+        clip = SynthesizeFile(file);
     }
     int peak = 0;
     for (const int16_t s : clip.Samples) {

@@ -102,7 +102,11 @@ TSoundSource ParseSoundSource(const std::string& text, const std::string& fileNa
     SourceReader reader(fileName);
     bool havePitch = false;
     reader.ReadLines(text, [&](std::string_view line) {
-        const std::vector<std::string> words = SplitWords(line);
+        // A notes line of millions is refused at the limit, not held whole:
+        // the key and one note more than a sound may have are enough to say so.
+        std::vector<std::string_view> views;
+        SplitWords(line, views, MaxNotes + 2);
+        const std::vector<std::string> words(views.begin(), views.end());
         if (words.empty()) {
             return;
         }

@@ -83,6 +83,7 @@ int FromPng(std::vector<std::string> args, std::ostream& out)
     const bool nearest = TakeFlag(args, "--nearest");
     RejectUnknownOptions(args);
     ExpectArgs(args, 2, 2);
+    RefuseOverwrite(args[0], args[1]);
     const TSprite S = SpriteOfPng(args[0], nearest);
     WriteSpriteFile(args[1], S);
     out << args[1] << ": " << S.W << "x" << S.H << " sprite written\n";
