@@ -27,7 +27,10 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
     const std::string missing = (dir.Path() / "missing").string();
     const std::string script = (dir.Path() / "s.rep").string();
     const std::string link = (dir.Path() / "link.rep").string();
+    const std::string old = (dir.Path() / "old.jsonl").string();
+    const std::string out = (dir.Path() / "out.txt").string();
     dir.Write("s.rep", "tick\n");
+    dir.Write("old.jsonl", "an old trace\n");
     fs::create_symlink(script, link);
     struct Case {
         std::vector<std::string> Args;
@@ -56,6 +59,17 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
         {{"--game-dir", game, "--trace", script, script},
          "the trace \"" + script + "\" would write over the script \"" + script + "\""},
         {{"--game-dir", game, "--trace", link, script}, "would write over the script"},
+        // No output writes over what the run reads, nor over another output.
+        {{"--game-dir", game, "--sounds", script, script},
+         "the sound log \"" + script + "\" would write over the script \"" + script + "\""},
+        {{"--game-dir", game, "--sounds", link, script}, "would write over the script"},
+        {{"--game-dir", game, "--sounds", old, "--compare", old, script},
+         "the sound log \"" + old + "\" would write over the trace to compare with \"" + old + "\""},
+        {{"--game-dir", game, "--sounds", out, "--trace", out, script},
+         "the sound log \"" + out + "\" would write over the trace \"" + out + "\""},
+        {{"--game-dir", game, "--sounds", "-", "--trace", "-", script},
+         "the sound log and the trace cannot both go to standard output"},
+        {{"--game-dir", game, "--compare", game, script}, "\"" + game + "\" is a folder, not a trace to compare with"},
     };
     for (const Case& c : cases) {
         const ReplayOutcome run = RunReplayWith(c.Args, "tick\n");
@@ -64,8 +78,9 @@ TEST(ReplayCommandLine, BadOptionsGiveStatusTwoAndOneLine)
         EXPECT_NE(run.Err.find(c.Fault), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");
     }
-    std::ifstream kept(script);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "tick\n");
+    EXPECT_EQ(ReadWholeFile(script), "tick\n");
+    EXPECT_EQ(ReadWholeFile(old), "an old trace\n");
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(ReplayCommandLine, MalformedScriptPlaysNothing)
@@ -129,6 +144,20 @@ TEST(ReplayCommandLine, PictureThatCannotBeWrittenStopsWithStatusOne)
     EXPECT_EQ(run.Lines.size(), 2U);
     EXPECT_EQ(LineCount(run.Err), 1) << run.Err;
     EXPECT_NE(run.Err.find(target), std::string::npos) << run.Err;
+
+    // Nor is a picture written over an output of the run, whatever its name.
+    const std::string script = (dir.Path() / "s.rep").string();
+    const std::string trace = (dir.Path() / "trace.png").string();
+    const std::string sounds = (dir.Path() / "sounds.ppm").string();
+    dir.Write("sounds.ppm", "an old sound log\n");
+    for (const std::string& kept : {trace, sounds}) {
+        dir.Write("s.rep", "tick\ndump " + kept + "\n");
+        const ReplayOutcome over =
+            RunReplayWith({"--game-dir", dir.Path().string(), "--trace", trace, "--sounds", sounds, script});
+        EXPECT_EQ(over.Status, 1) << kept;
+        EXPECT_NE(over.Err.find("the picture would write over \"" + kept + "\""), std::string::npos) << over.Err;
+        EXPECT_EQ(ReadWholeFile(sounds), "an old sound log\n");
+    }
 }
 
 int ExitStatus(int systemResult)

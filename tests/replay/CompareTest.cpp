@@ -158,5 +158,59 @@ TEST(ReplayCompare, OneTileChangedStopsTheHeroAtTheExpectedTick)
     EXPECT_NE(missing.Err.find("cannot read the trace"), std::string::npos) << missing.Err;
 }
 
+// A trace that cannot be written is no verdict on the runs, and a trace
+// written over its reference leaves it whole when the disk fills up.
+TEST(ReplayCompare, ATraceThatCannotBeWrittenIsAnErrorAndTheOldOneStaysWhole)
+{
+    TempDir game;
+    WritePlayLevel(game, {});
+    game.Write("run.rep", "down Enter\ntick\nup Enter\ntick 30\n");
+    const std::string run = (game.Path() / "run.rep").string();
+    const std::string ref = (game.Path() / "ref.jsonl").string();
+    const std::string dir = game.Path().string();
+    ASSERT_EQ(RunReplayWith({"--game-dir", dir, "--trace", ref, run}).Status, 0);
+    const std::string before = ReadWholeFile(ref);
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        bool DiskFull;
+        int Status;
+        std::string Fault;
+    };
+    const Case cases[] = {
+#ifndef _WIN32
+        {"compared, to a full device", {"--compare", ref, "--trace", "/dev/full"}, false, 2,
+         "the trace: /dev/full: cannot be written in full"},
+#endif
+        {"compared, over the reference", {"--compare", ref, "--trace", ref}, true, 2,
+         "the trace: " + ref + ": cannot be written in full"},
+        {"not compared", {"--trace", ref}, true, 1, "the trace \"" + ref + "\" could not be written in full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> args{"--game-dir", dir};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        args.push_back(run);
+        ReplayOutcome outcome;
+        {
+            const FileSizeLimit full(c.DiskFull ? before.size() / 2 : before.size() * 4);
+            if (c.DiskFull && !full.Limited()) {
+                GTEST_SKIP() << "no file-size limit here";
+            }
+            outcome = RunReplayWith(args);
+        }
+        EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
+        EXPECT_NE(outcome.Err.find(c.Fault), std::string::npos) << outcome.Err;
+        EXPECT_EQ(ReadWholeFile(ref), before);
+        for (const fs::directory_entry& entry : fs::directory_iterator(game.Path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+        }
+    }
+    // Room enough, the trace replaces its reference, which it agrees with.
+    const ReplayOutcome replaced = RunReplayWith({"--game-dir", dir, "--compare", ref, "--trace", ref, run});
+    EXPECT_EQ(replaced.Status, 0) << replaced.Err;
+    EXPECT_EQ(ReadWholeFile(ref), before);
+}
+
 }  // namespace
 }  // namespace ulvaren::test

@@ -7,10 +7,12 @@
 #include "Script.h"
 #include "Text.h"
 #include "TraceCompare.h"
+#include "platform/FileReplace.h"
 #include "platform/Files.h"
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace ulvaren::replay {
@@ -47,6 +49,26 @@ std::unique_ptr<TScriptFile> ReadScript(const std::string& name, std::istream& i
     return script;
 }
 
+// Refuses output when it would write over other, a file the run reads or
+// another output; "-" is standard output for an output only.
+void RefuseOverwrite(const std::optional<std::string>& output, std::string_view outputWhat,
+                     const std::optional<std::string>& other, std::string_view otherWhat, bool otherIsOutput)
+{
+    if (!output || !other) {
+        return;
+    }
+    const bool toStandardOutput = *output == "-";
+    const bool otherIsStandard = *other == "-";
+    if (toStandardOutput && otherIsStandard && otherIsOutput) {
+        throw EUsageError("the " + std::string(outputWhat) + " and the " + std::string(otherWhat) +
+                          " cannot both go to standard output");
+    }
+    if (!toStandardOutput && !otherIsStandard && SameFile(*output, *other)) {
+        throw EUsageError("the " + std::string(outputWhat) + " \"" + Printable(*output) + "\" would write over the " +
+                          std::string(otherWhat) + " \"" + Printable(*other) + "\"");
+    }
+}
+
 // 0 when the run agrees with the old trace, 1 when it differs, 2 when the
 // old trace is none.
 int Compare(const TReplayOptions& options, std::istream& oldTrace, const std::ostringstream& newTrace,
@@ -62,18 +84,50 @@ int Compare(const TReplayOptions& options, std::istream& oldTrace, const std::os
         return 2;
     }
     if (options.Trace) {
+        // A failed write is no verdict on the runs: whoever relies on the new
+        // trace must not take 0 or 1 for it.
         if (*options.Trace == "-") {
-            console.Out << newTrace.str();
+            if (!(console.Out << newTrace.str()).flush()) {
+                console.Err << Program << "the trace could not be written in full to standard output\n";
+                return 2;
+            }
         } else {
-            std::ofstream file(*options.Trace, std::ios::binary | std::ios::trunc);
-            if (!(file << newTrace.str()) || !file.flush()) {
-                console.Err << Program << "the trace \"" << Printable(*options.Trace)
-                            << "\" could not be written in full\n";
+            try {
+                ReplaceFile(*options.Trace, newTrace.str());
+            } catch (const std::runtime_error& error) {
+                console.Err << Program << "the trace: " << Printable(error.what()) << '\n';
+                return 2;
             }
         }
     }
     console.Out << DescribeComparison(comparison, *options.Compare);
     return comparison.Same() ? 0 : 1;
+}
+
+std::ostream& OpenOutput(std::optional<TFileReplacement>& file, const std::string& name, std::string_view what)
+{
+    try {
+        return file.emplace(name).Stream();
+    } catch (const std::runtime_error&) {
+        throw EUsageError("cannot write the " + std::string(what) + " \"" + Printable(name) + "\"");
+    }
+}
+
+// True when the output, if any, was written whole.
+bool Finish(std::ostream* stream, std::optional<TFileReplacement>& file, const std::optional<std::string>& name,
+            std::string_view what, std::ostream& err)
+{
+    try {
+        if (file) {
+            file->Commit();
+        } else if (stream != nullptr && !stream->flush()) {
+            throw std::runtime_error("standard output");
+        }
+        return true;
+    } catch (const std::runtime_error&) {
+        err << Program << "the " << what << " \"" << Printable(name.value_or("-")) << "\" could not be written in full\n";
+        return false;
+    }
 }
 
 int Play(const TReplayOptions& options, TConsole console)
@@ -94,18 +148,30 @@ int Play(const TReplayOptions& options, TConsole console)
         return 2;
     }
 
-    if (options.Trace && *options.Trace != "-" && options.Script != "-" && SameFile(*options.Trace, options.Script)) {
-        throw EUsageError("the trace \"" + Printable(*options.Trace) + "\" would write over the script \"" +
-                          Printable(options.Script) + "\"");
+    const std::optional<std::string> scriptName = options.Script;
+    RefuseOverwrite(options.Trace, "trace", scriptName, "script", false);
+    RefuseOverwrite(options.Sounds, "sound log", scriptName, "script", false);
+    RefuseOverwrite(options.Sounds, "sound log", options.Compare, "trace to compare with", false);
+    RefuseOverwrite(options.Sounds, "sound log", options.Trace, "trace", true);
+    for (const std::optional<std::string>& kept : {scriptName, options.Compare, options.Trace, options.Sounds}) {
+        if (kept && *kept != "-") {
+            settings.Kept.push_back(fs::absolute(*kept));
+        }
     }
     std::ifstream oldTrace;
     if (options.Compare) {
+        std::error_code ec;
+        if (fs::is_directory(*options.Compare, ec)) {
+            throw EUsageError("\"" + Printable(*options.Compare) + "\" is a folder, not a trace to compare with");
+        }
         oldTrace.open(*options.Compare, std::ios::binary);
         if (!oldTrace) {
             throw EUsageError("cannot read the trace \"" + Printable(*options.Compare) + "\" to compare with");
         }
     }
-    std::ofstream traceFile;
+    // Written beside the old files and put in their place at the end, so a run
+    // that fails leaves them as they were.
+    std::optional<TFileReplacement> traceFile;
     std::ostream* trace = nullptr;
     // Compared, the run's trace is kept whole, and written out afterwards
     // when it was asked for too.
@@ -116,25 +182,14 @@ int Play(const TReplayOptions& options, TConsole console)
         if (*options.Trace == "-") {
             trace = &console.Out;
         } else {
-            traceFile.open(*options.Trace, std::ios::binary | std::ios::trunc);
-            if (!traceFile) {
-                throw EUsageError("cannot write the trace \"" + Printable(*options.Trace) + "\"");
-            }
-            trace = &traceFile;
+            trace = &OpenOutput(traceFile, *options.Trace, "trace");
         }
     }
 
-    std::ofstream soundFile;
+    std::optional<TFileReplacement> soundFile;
     if (options.Sounds) {
-        if (*options.Sounds == "-") {
-            settings.SoundLog = &console.Out;
-        } else {
-            soundFile.open(*options.Sounds, std::ios::binary | std::ios::trunc);
-            if (!soundFile) {
-                throw EUsageError("cannot write the sound log \"" + Printable(*options.Sounds) + "\"");
-            }
-            settings.SoundLog = &soundFile;
-        }
+        settings.SoundLog =
+            *options.Sounds == "-" ? &console.Out : &OpenOutput(soundFile, *options.Sounds, "sound log");
     }
 
     {
@@ -158,15 +213,9 @@ int Play(const TReplayOptions& options, TConsole console)
     if (options.Compare) {
         return Compare(options, oldTrace, newTrace, console);
     }
-    if (trace != nullptr && !trace->flush()) {
-        console.Err << Program << "the trace \"" << *options.Trace << "\" could not be written in full\n";
-        return 1;
-    }
-    if (settings.SoundLog != nullptr && !settings.SoundLog->flush()) {
-        console.Err << Program << "the sound log \"" << *options.Sounds << "\" could not be written in full\n";
-        return 1;
-    }
-    return 0;
+    const bool traceWritten = Finish(trace, traceFile, options.Trace, "trace", console.Err);
+    const bool soundsWritten = Finish(settings.SoundLog, soundFile, options.Sounds, "sound log", console.Err);
+    return traceWritten && soundsWritten ? 0 : 1;
 }
 
 }  // namespace

@@ -219,8 +219,15 @@ std::string TReplayRunner::OutputPath(const std::string& file) const
 
 void TReplayRunner::RefuseWithoutPictures(const TCommand& command) const
 {
+    const std::string path = OutputPath(command.File);
     if (!FSettings.Pictures) {
-        throw EImageFileError(OutputPath(command.File) + ": this run makes no pictures");
+        throw EImageFileError(path + ": this run makes no pictures");
+    }
+    for (const fs::path& kept : FSettings.Kept) {
+        if (SameFile(path, kept.string())) {
+            throw EImageFileError(path + ": the picture would write over \"" + kept.string() +
+                                  "\", which this run reads or writes");
+        }
     }
 }
 

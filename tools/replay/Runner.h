@@ -37,6 +37,9 @@ struct TRunnerSettings {
     // When set: a line for every sound the game starts, "EVENT NAME", EVENT
     // numbered as in the trace.
     std::ostream* SoundLog = nullptr;
+    // Files the run reads or writes besides its pictures: a picture the
+    // script names is never written over one of them.
+    std::vector<std::filesystem::path> Kept;
 };
 
 class TReplayRunner {
