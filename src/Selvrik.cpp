@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/WindowIcon.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/UserHome.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
@@ -29,11 +30,19 @@ int main(int argc, char** argv)
         std::fputs(reply.Text.c_str(), reply.ToStderr ? stderr : stdout);
         return reply.ExitStatus;
     }
-    const std::filesystem::path settingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    TSettings settings = ReadSettings(settingsPath, std::cerr);
+    const std::filesystem::path settingsPath =
+        SettingsPath(std::getenv("XDG_CONFIG_HOME"), HomeFolder(std::getenv("HOME")).c_str());
+    TSettingsRead read;
+    if (settingsPath.empty()) {
+        std::fputs(NoSettingsFolder, stderr);
+    } else {
+        read = ReadSettingsFile(settingsPath, std::cerr);
+    }
+    TSettings settings = read.Settings;
     ApplyOptions(settings, command.Options);
     if (command.Action == TGameAction::WriteSettings) {
-        const TGameReply reply = WriteSettingsFile(settingsPath, settings);
+        const TGameReply reply = settingsPath.empty() ? TGameReply{true, "", 2}
+                                                      : WriteSettingsFile(settingsPath, settings, read.ReadWhole);
         std::fputs(reply.Text.c_str(), reply.ToStderr ? stderr : stdout);
         return reply.ExitStatus;
     }

@@ -20,8 +20,12 @@ public:
 
 }  // namespace
 
-TGameReply WriteSettingsFile(const std::filesystem::path& path, const TSettings& settings)
+TGameReply WriteSettingsFile(const std::filesystem::path& path, const TSettings& settings, bool fileReadWhole)
 {
+    if (!fileReadWhole) {
+        return {true, "ulvaren: settings not written: " + path.string() + " is left as it is, as it could not be read\n",
+                2};
+    }
     try {
         WriteSettings(path, settings);
     } catch (const std::exception& error) {

@@ -17,8 +17,15 @@ class IHost;
 class TForm1;
 class TGameSession;
 
-// Writes settings to path: the path on standard output, or why not.
-TGameReply WriteSettingsFile(const std::filesystem::path& path, const TSettings& settings);
+// Writes settings to path: the path on standard output, or why not. A file
+// that was there but could not be read whole (fileReadWhole false) is left
+// as it is, with exit status 2.
+TGameReply WriteSettingsFile(const std::filesystem::path& path, const TSettings& settings, bool fileReadWhole);
+
+// Told once when there is no folder for settings.
+constexpr const char* NoSettingsFolder =
+    "ulvaren: no folder for settings (neither XDG_CONFIG_HOME nor HOME names one, nor does the user database); "
+    "settings are neither read nor written\n";
 
 // Plays games on host until the window closes or a game ends the program;
 // form points at the form of the game being played, null once none is.

@@ -3,15 +3,12 @@
 #include "app/ScreenshotKey.h"
 
 #include "ImageFile.h"
+#include "platform/UserHome.h"
 
 #include <array>
 #include <string>
 #include <system_error>
 
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace ulvaren {
 
@@ -19,20 +16,7 @@ namespace fs = std::filesystem;
 
 fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home)
 {
-    // Looked up only when wanted: the environment usually says.
-    std::string fromDatabase;
-#ifndef _WIN32
-    if (home == nullptr || *home == '\0') {
-        std::array<char, 4096> buffer{};
-        passwd entry{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-            found->pw_dir != nullptr) {
-            fromDatabase = found->pw_dir;
-        }
-    }
-#endif
-    return ScreenshotFolder(xdgPicturesDir, home, fromDatabase.c_str());
+    return ScreenshotFolder(xdgPicturesDir, home, HomeFolder(home).c_str());
 }
 
 fs::path ScreenshotFolder(const char* xdgPicturesDir, const char* home, const char* userHome)

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 
 #include "Text.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +16,6 @@
 #include <system_error>
 #include <variant>
 #include <vector>
-
-#include <unistd.h>
 
 namespace ulvaren {
 
@@ -128,12 +127,13 @@ std::vector<std::string_view> Words(std::string_view value)
 
 std::string Quoted(std::string_view text)
 {
-    return std::string("\"").append(replay::Printable(text)).append("\"");
+    return std::string("\"").append(replay::Excerpt(text)).append("\"");
 }
 
 struct TReader {
     TSettings& Settings;
     std::string_view Value;
+    std::vector<std::string>& Repeats;  // names given more than once, told apart from the faults
 
     // Empty when the value was taken; else what is wrong with it.
     std::string operator()(const TNumberField& field) const
@@ -172,26 +172,43 @@ struct TReader {
     }
     std::string operator()(const TKeysField& field) const
     {
-        return ReadNames(KeyChordOf, "key", Settings.Controls.Keys[static_cast<std::size_t>(field.Action)]);
+        return ReadNames(KeyChordOf, KeyChordName, "key", Settings.Controls.Keys[static_cast<std::size_t>(field.Action)]);
     }
     std::string operator()(const TPadField& field) const
     {
-        return ReadNames(PadControlOf, "pad button", Settings.Controls.Pad[static_cast<std::size_t>(field.Action)]);
+        return ReadNames(PadControlOf, PadControlName, "pad button",
+                         Settings.Controls.Pad[static_cast<std::size_t>(field.Action)]);
     }
 
     // A list of names, each turned into a T by of; set only when all are known.
-    template <typename T>
-    std::string ReadNames(std::optional<T> (*of)(std::string_view), std::string_view what, std::vector<T>& out) const
+    // A name given again counts once, and is told once with how often it was
+    // given, however long the list.
+    template <typename T, typename Name>
+    std::string ReadNames(std::optional<T> (*of)(std::string_view), Name name, std::string_view what,
+                          std::vector<T>& out) const
     {
         std::vector<T> items;
+        std::vector<int> times;
         for (const std::string_view word : Words(Value)) {
             const std::optional<T> item = of(word);
             if (!item) {
                 return Quoted(word) + " is not the name of a " + std::string(what);
             }
-            items.push_back(*item);
+            const auto at = std::find(items.begin(), items.end(), *item);
+            if (at == items.end()) {
+                items.push_back(*item);
+                times.push_back(1);
+            } else {
+                ++times[static_cast<std::size_t>(at - items.begin())];
+            }
         }
         out = std::move(items);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (times[i] > 1) {
+                Repeats.push_back("\"" + std::string(name(out[i])) + "\" is named " + std::to_string(times[i]) +
+                                  " times; once is enough");
+            }
+        }
         return {};
     }
 };
@@ -228,7 +245,8 @@ void ResetToDefault(const TRow& row, TSettings& settings)
 {
     TSettings defaults;
     const std::string value = std::visit(TWriter{defaults}, row.Field);
-    std::visit(TReader{settings, value}, row.Field);
+    std::vector<std::string> none;
+    std::visit(TReader{settings, value, none}, row.Field);
 }
 
 std::string_view Trim(std::string_view text)
@@ -262,24 +280,24 @@ void Comment(std::string& out, std::string_view text)
     }
 }
 
-// A key bound to two actions does the first of them in the file's order; the
-// player is told so on the line that made it so.
-void TellSharedKeys(const TControls& controls, const std::array<int, ActionCount>& keyLines,
-                    const std::string& fileName, std::ostream& errors)
+// A key or button bound to two actions does the first of them in the file's
+// order; the player is told so on the line that made it so.
+template <typename T, typename Name>
+void TellShared(const std::array<std::vector<T>, ActionCount>& bound, Name name, std::string_view section,
+                const std::array<int, ActionCount>& lines, const std::string& fileName, std::ostream& errors)
 {
     for (std::size_t first = 0; first < ActionCount; ++first) {
         for (std::size_t second = first + 1; second < ActionCount; ++second) {
-            for (const TKeyChord chord : controls.Keys[second]) {
-                const std::vector<TKeyChord>& firstKeys = controls.Keys[first];
-                if (std::find(firstKeys.begin(), firstKeys.end(), chord) == firstKeys.end()) {
+            for (const T item : bound[second]) {
+                if (std::find(bound[first].begin(), bound[first].end(), item) == bound[first].end()) {
                     continue;
                 }
-                const std::size_t told = keyLines[second] >= keyLines[first] ? second : first;
+                const std::size_t told = lines[second] >= lines[first] ? second : first;
                 const auto firstName = std::string(ActionName(static_cast<TAction>(first)));
-                errors << "ulvaren: " << fileName << ':' << keyLines[told] << ": [keys] "
-                       << ActionName(static_cast<TAction>(told)) << ": \"" << KeyChordName(chord)
-                       << "\" is bound to " << firstName << " and " << ActionName(static_cast<TAction>(second))
-                       << "; it does " << firstName << "\n";
+                errors << "ulvaren: " << fileName << ':' << lines[told] << ": [" << section << "] "
+                       << ActionName(static_cast<TAction>(told)) << ": \"" << name(item) << "\" is bound to "
+                       << firstName << " and " << ActionName(static_cast<TAction>(second)) << "; it does "
+                       << firstName << "\n";
             }
         }
     }
@@ -292,7 +310,10 @@ fs::path SettingsPath(const char* xdgConfigHome, const char* home)
     if (xdgConfigHome != nullptr && *xdgConfigHome == '/') {
         return fs::path(xdgConfigHome) / "ulvaren" / "settings.ini";
     }
-    return fs::path(home != nullptr ? home : "") / ".config" / "ulvaren" / "settings.ini";
+    if (home != nullptr && *home == '/') {
+        return fs::path(home) / ".config" / "ulvaren" / "settings.ini";
+    }
+    return {};
 }
 
 TSettings ParseSettings(std::string_view text, const std::string& fileName, std::ostream& errors)
@@ -300,7 +321,14 @@ TSettings ParseSettings(std::string_view text, const std::string& fileName, std:
     TSettings settings;
     std::string section;
     int lineNumber = 0;
-    std::array<int, ActionCount> keyLines{};  // where each action's keys were set; 0 for the default
+    // Where each action's keys and buttons were set; 0 for the default.
+    std::array<int, ActionCount> keyLines{};
+    std::array<int, ActionCount> padLines{};
+    // Saved by Windows' Notepad, the file may begin with a byte order mark.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
     const auto fault = [&](std::string_view key, const std::string& problem) {
         errors << "ulvaren: " << fileName << ':' << lineNumber << ": " << key << ": " << problem << '\n';
     };
@@ -324,34 +352,46 @@ TSettings ParseSettings(std::string_view text, const std::string& fileName, std:
         const std::string_view key = Trim(line.substr(0, equals));
         const std::string_view value = Trim(line.substr(equals + 1));
         const std::string name =
-            std::string("[").append(replay::Printable(section)).append("] ").append(replay::Printable(key));
+            std::string("[").append(replay::Excerpt(section)).append("] ").append(replay::Excerpt(key));
         const TRow* row = FindRow(section, key);
         if (row == nullptr) {
             fault(name, "no such setting; passed over");
             continue;
         }
-        if (const std::string problem = std::visit(TReader{settings, value}, row->Field); !problem.empty()) {
+        std::vector<std::string> repeats;
+        if (const std::string problem = std::visit(TReader{settings, value, repeats}, row->Field); !problem.empty()) {
             ResetToDefault(*row, settings);
             fault(name, problem + "; the default is used");
         } else if (const auto* keys = std::get_if<TKeysField>(&row->Field)) {
             keyLines[static_cast<std::size_t>(keys->Action)] = lineNumber;
+        } else if (const auto* pad = std::get_if<TPadField>(&row->Field)) {
+            padLines[static_cast<std::size_t>(pad->Action)] = lineNumber;
+        }
+        for (const std::string& repeat : repeats) {
+            fault(name, repeat);
         }
     }
-    TellSharedKeys(settings.Controls, keyLines, fileName, errors);
+    TellShared(settings.Controls.Keys, KeyChordName, "keys", keyLines, fileName, errors);
+    TellShared(settings.Controls.Pad, PadControlName, "pad", padLines, fileName, errors);
     return settings;
 }
 
 TSettings ReadSettings(const fs::path& path, std::ostream& errors)
 {
+    return ReadSettingsFile(path, errors).Settings;
+}
+
+TSettingsRead ReadSettingsFile(const fs::path& path, std::ostream& errors)
+{
     const std::string name = replay::Printable(path.string());
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) {
-        return {};
+        return {TSettings{}, true};
     }
     const auto refuse = [&](const std::string& why) {
         errors << "ulvaren: " << name << ": " << why << "; the default settings are used\n";
-        return TSettings{};
+        return TSettingsRead{TSettings{}, false};
     };
     if (error) {
         return refuse("cannot be read (" + error.message() + ")");
@@ -376,7 +416,7 @@ TSettings ReadSettings(const fs::path& path, std::ostream& errors)
     if (text.size() > MaxFileBytes) {
         return refuse("is larger than a settings file can be (64 KiB)");
     }
-    return ParseSettings(text, name, errors);
+    return {ParseSettings(text, name, errors), true};
 }
 
 std::string FormatSettings(const TSettings& settings)
@@ -411,25 +451,7 @@ void WriteSettings(const fs::path& path, const TSettings& settings)
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path());
     }
-    fs::path temporary = path;
-    temporary += ".new-" + std::to_string(::getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw std::runtime_error(replay::Printable(temporary.string()) + ": cannot be written");
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw fs::filesystem_error("cannot replace the settings file", path, error);
-    }
+    ReplaceFile(path, text);
 }
 
 void ApplyOptions(TSettings& settings, const TGameOptions& options)

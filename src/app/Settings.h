@@ -37,6 +37,8 @@ struct TSettings {
 
 // $XDG_CONFIG_HOME/ulvaren/settings.ini, or ~/.config/ulvaren/settings.ini
 // when that is unset or not an absolute path. Either argument may be null.
+// Empty when neither names a folder from the root: settings read from and
+// written to wherever the game was started would follow the start folder.
 std::filesystem::path SettingsPath(const char* xdgConfigHome, const char* home);
 
 // The settings of text, the contents of the file named fileName; each fault
@@ -47,11 +49,20 @@ TSettings ParseSettings(std::string_view text, const std::string& fileName, std:
 // whatever in it cannot be used, told on errors.
 TSettings ReadSettings(const std::filesystem::path& path, std::ostream& errors);
 
+struct TSettingsRead {
+    TSettings Settings;
+    // False when a file is there that could not be read whole (too large,
+    // unreadable, no plain file): it is the player's, and never written over.
+    bool ReadWhole = true;
+};
+TSettingsRead ReadSettingsFile(const std::filesystem::path& path, std::ostream& errors);
+
 // The file's text for settings: every key with its comment.
 std::string FormatSettings(const TSettings& settings);
 
 // Writes the file through a temporary file beside it and a rename, so that
-// the old file stays whole until the new one is. Raises
+// the old file stays whole until the new one is; a symbolic link is written
+// through, and stays (platform/FileReplace.h). Raises
 // std::filesystem::filesystem_error or std::runtime_error naming the file.
 void WriteSettings(const std::filesystem::path& path, const TSettings& settings);
 

@@ -31,7 +31,12 @@ void TSoundPlayer::ReadClips()
     std::vector<TAudioClip> clips(SoundCount);
     // A game folder without sounds is a silent game, as a level maker may
     // want it; only a folder of sounds that lacks one is worth a word.
-    if (DirectoryExists(FGameDir + "SOUNDS")) {
+    if (!DirectoryExists(FGameDir + "SOUNDS")) {
+        // A silent game.
+    } else if (const std::string fault = FolderFault(FGameDir + "SOUNDS"); !fault.empty()) {
+        // Every sound would be missing, one by one.
+        FWarn("no sound: the sound folder \"" + FGameDir + "SOUNDS\" cannot be read: " + fault);
+    } else {
         for (std::size_t i = 0; i < SoundCount; ++i) {
             const std::string file = FGameDir + SoundFile(static_cast<TSound>(i));
             if (!FileExists(file)) {

@@ -188,6 +188,28 @@ TEST(SoundPlayer, MissingAndDamagedFilesWarnOnceEachAndStaySilent)
     EXPECT_TRUE(audio.Muted);
 }
 
+// A folder of sounds the player may not read is one fault, not every sound
+// missing.
+TEST(SoundPlayer, AnUnreadableSoundFolderIsNamedOnce)
+{
+    TempDir dir;
+    dir.Write(SoundFile(TSound::Jump), WavBytes(Clip({1, 2, 3})));
+    fs::permissions(dir.Path() / "SOUNDS", fs::perms(0644));
+    const std::string notRun = RunWithoutRoot([&dir] {
+        std::vector<std::string> warnings;
+        FakeAudio audio;
+        const TSoundPlayer player(&audio, dir.Path().string() + "/", false,
+                                  [&warnings](const std::string& text) { warnings.push_back(text); });
+        ASSERT_EQ(warnings.size(), 1U);
+        EXPECT_EQ(warnings[0], "no sound: the sound folder \"" + dir.Path().string() +
+                                   "/SOUNDS\" cannot be read: Permission denied");
+    });
+    fs::permissions(dir.Path() / "SOUNDS", fs::perms(0755));
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "the folder that cannot be read was not tried: " << notRun;
+    }
+}
+
 TEST(SoundPlayer, ReadLaterReadsNothingUntilAskedThenOnce)
 {
     TempDir dir;

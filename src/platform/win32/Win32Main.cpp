@@ -106,15 +106,16 @@ int main(int argc, char** argv)
     }
     ReachConsole();
     const std::filesystem::path settingsPath = SettingsFile();
-    TSettings settings;
+    TSettingsRead read;
     if (!settingsPath.empty()) {
-        settings = ReadSettings(settingsPath, std::cerr);
+        read = ReadSettingsFile(settingsPath, std::cerr);
     }
+    TSettings settings = read.Settings;
     ApplyOptions(settings, command.Options);
     if (command.Action == TGameAction::WriteSettings) {
         const TGameReply reply = settingsPath.empty()
                                      ? TGameReply{true, "ulvaren: the system names no folder for settings\n", 2}
-                                     : WriteSettingsFile(settingsPath, settings);
+                                     : WriteSettingsFile(settingsPath, settings, read.ReadWhole);
         Tell(reply.Text, reply.ToStderr);
         return reply.ExitStatus;
     }
