@@ -5,6 +5,7 @@
 //
 // Each line of the list is FONT|SIZE|bold or regular|TEXT; blank lines and
 // lines starting with # are skipped.
+#include "platform/FileReplace.h"
 #include "platform/web/MaskText.h"
 
 #include <charconv>
@@ -116,11 +117,7 @@ int main(int argc, char** argv)
                 throw std::runtime_error("no font draws \"" + requests[i].Text + "\" in " + requests[i].Font.Name);
             }
         }
-        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-        out << Source(set);
-        if (!out.flush()) {
-            throw std::runtime_error(std::string("cannot write ") + argv[2]);
-        }
+        ulvaren::ReplaceFile(argv[2], Source(set));
     } catch (const std::exception& error) {
         std::cerr << "ulvaren-glyphs: " << error.what() << '\n';
         return 1;
