@@ -6,8 +6,8 @@
 #include "app/GameSession.h"
 #include "app/Settings.h"
 #include "app/WindowIcon.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/UserHome.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"
 
 #include <cstdio>
