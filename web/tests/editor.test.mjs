@@ -637,6 +637,8 @@ test('a long level: a change is checked around it at once and the whole level in
   await page.click('#screen-list button >> nth=119');
   await resetBeat();
   await tool('erase');
+  // The buttons of 200 screens take room above the screen: it is brought into view.
+  await page.locator('#view').scrollIntoViewIfNeeded();
   const at = await cell(5, 7);
   await page.mouse.click(at.x, at.y);
   await waitForFinding('the unreachable exit', true, 120, /cannot reach the exit/);
