@@ -19,7 +19,7 @@ endforeach()
 
 set(files index.html page.css page.js sound.js folder.js frame.js ulvaren.js ulvaren.wasm ulvaren.data LICENSE-LiberationSans.txt
   editor.html editor.css editor.js editor-state.js editor-history.js editor-draw.js editor-warnings.js editor-pointer.js
-  editor-open.js editor-save.js editor-playtest.js editor-zip.js editor-play.html editor-play.js
+  editor-open.js editor-files.js editor-save.js editor-check.js editor-playtest.js editor-zip.js editor-play.html editor-play.js
   ulvaren-editor.js ulvaren-editor.wasm)
 set(hashes "")
 foreach(name IN LISTS files)

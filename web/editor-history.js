@@ -2,7 +2,7 @@
 // Changes to the level and their history: every change keeps the level as
 // it was for undo, is kept in the browser's storage until saved, and brings
 // the picture, the list of screens and the warnings up to date.
-import { $, S, emptyScreen, snapshot, storageKey } from './editor-state.js';
+import { $, S, emptyScreen, folderName, snapshot, storageKey } from './editor-state.js';
 import { draw } from './editor-draw.js';
 import { scheduleCheck, showFindings } from './editor-warnings.js';
 
@@ -45,7 +45,7 @@ export function changed(edited) {
   if (edited) {
     const state = snapshot();
     if (state === S.savedState) localStorage.removeItem(storageKey());
-    else localStorage.setItem(storageKey(), state);
+    else localStorage.setItem(storageKey(), '{"folder":' + JSON.stringify(folderName()) + ',"screens":' + state + '}');
   }
   listScreens();
   draw();

@@ -2,7 +2,8 @@
 // Opening: the bundled episode, a game folder chosen or dropped, a level of
 // it (with the unsaved changes of an earlier visit), a new level; and the
 // palettes of the level's tiles and enemy types.
-import { $, S, emptyScreen, encodeScreen, setStatus, snapshot, storageKey, withText } from './editor-state.js';
+import { $, S, digest, emptyScreen, encodeScreen, folderName, setStatus, snapshot, storageKey, withText } from './editor-state.js';
+import { gameFiles, skippedText } from './editor-files.js';
 import { changed } from './editor-history.js';
 import { setTool } from './editor-pointer.js';
 
@@ -33,7 +34,7 @@ export function openFolder(dir) {
   levelSelect.replaceChildren(...levels.map((n) => new Option('Level ' + n, String(n))));
   levelSelect.disabled = levels.length === 0;
   if (levels.length === 0) {
-    setStatus('This folder holds no level: no LEVEL1.SF! or any other LEVELn.SF!.');
+    setStatus('This folder holds no level: no LEVEL1.SF! or any other LEVELn.SF!.' + (S.notes.get(dir) ?? ''));
     return;
   }
   openLevel(levels[0]);
@@ -53,16 +54,9 @@ export function openLevel(level) {
   levelSelect.value = String(level);
   S.screens = info.screens;
   S.savedState = snapshot();
-  const kept = localStorage.getItem(storageKey());
-  let restored = false;
-  if (kept && kept !== S.savedState) {
-    try {
-      S.screens = JSON.parse(kept);
-      restored = true;
-    } catch {
-      localStorage.removeItem(storageKey());
-    }
-  }
+  const file = listName(level, 'SF!');
+  S.levelDigest = file ? digest(Module.FS.readFile(S.folder + '/' + file)) : 'none';
+  const from = keptChanges();
   if (S.screens.length === 0) S.screens = [emptyScreen()];
   S.current = 0;
   S.trails = new Map();
@@ -73,9 +67,26 @@ export function openLevel(level) {
   buildPalettes();
   setStatus(info.file + ': ' + info.screens.length + ' screens' +
     (info.faults.length ? ', opened as far as it is whole' : '') +
-    (restored ? '; the unsaved changes of your last visit are back (undo does not reach past them)' : '') + '.');
+    (from ? '; the unsaved changes of your last visit to ' + from + ' are back (undo does not reach past them)' : '') + '.' +
+    (S.notes.get(S.folder) ?? ''));
   for (const id of ['save', 'save-folder', 'play', 'new']) $(id).disabled = false;
   changed(false);
+}
+
+// The unsaved changes kept for this level of this folder, put in place; the
+// folder they were made in, or null.
+function keptChanges() {
+  const kept = localStorage.getItem(storageKey());
+  if (!kept) return null;
+  try {
+    const { folder, screens } = JSON.parse(kept);
+    if (!Array.isArray(screens) || JSON.stringify(screens) === S.savedState) throw new Error('nothing to restore');
+    S.screens = screens;
+    return typeof folder === 'string' ? folder : folderName();
+  } catch {
+    localStorage.removeItem(storageKey());
+    return null;
+  }
 }
 
 function spriteCanvas(kind, index, w, h) {
@@ -137,24 +148,39 @@ function newLevel() {
 }
 
 // files: [{ path, data }] with paths below the game folder; dir: the folder
-// as the browser gave it to be written into again, where it did.
-export function openFiles(files, dir = null) {
-  if (files.length === 0) return;
+// as the browser gave it to be written into again, where it did; name: the
+// folder's own name; stamps: its files as they were on disk.
+export function openFiles(files, dir = null, name = '', stamps = new Map(), note = '') {
+  if (files.length === 0 && !note) return;
   opened += 1;
   const path = '/opened/' + opened;
   writeFiles(Module.FS, path, files);
   if (dir) S.handles.set(path, dir);
+  S.names.set(path, 'the folder ' + (name || dir?.name || 'opened'));
+  S.stamps.set(path, stamps);
+  S.notes.set(path, note);
   openFolder(path);
 }
 
-// The files below a folder the browser handed over as a handle.
-async function filesOf(dir, prefix = '') {
-  const files = [];
+// Opens the files a folder lists ([{ path, file }]), reading only those the
+// game reads.
+async function openEntries(entries, dir, name) {
+  if (entries.length === 0) return;
+  setStatus('Reading the folder…');
+  const stamps = new Map(entries.filter((e) => !e.path.includes('/'))
+    .map((e) => [e.path.toUpperCase(), { size: e.file.size, lastModified: e.file.lastModified }]));
+  const { files, skipped } = await gameFiles(entries);
+  openFiles(files, dir, name, stamps, skippedText(skipped));
+}
+
+// The files below a folder the browser handed over as a handle, not yet read.
+async function entriesOf(dir, prefix = '') {
+  const entries = [];
   for await (const [name, entry] of dir.entries()) {
-    if (entry.kind === 'directory') files.push(...await filesOf(entry, prefix + name + '/'));
-    else files.push({ path: prefix + name, data: new Uint8Array(await (await entry.getFile()).arrayBuffer()) });
+    if (entry.kind === 'directory') entries.push(...await entriesOf(entry, prefix + name + '/'));
+    else entries.push({ path: prefix + name, file: await entry.getFile() });
   }
-  return files;
+  return entries;
 }
 
 levelSelect.addEventListener('change', () => openLevel(Number(levelSelect.value)));
@@ -175,15 +201,15 @@ $('open').addEventListener('click', async (event) => {
     return;
   }
   try {
-    openFiles(await filesOf(dir), dir);
+    await openEntries(await entriesOf(dir), dir, dir.name);
   } catch (error) {
     setStatus('The folder could not be read: ' + (error.message ?? error));
   }
 });
 $('folder').addEventListener('change', async (event) => {
-  const files = await chosenFiles(event.target.files);
+  const entries = chosenEntries(event.target.files);
   event.target.value = '';
-  openFiles(files);
+  await openEntries(entries, null, entries.name);
 });
 document.addEventListener('dragover', (event) => event.preventDefault());
 document.addEventListener('drop', async (event) => {
@@ -192,7 +218,7 @@ document.addEventListener('drop', async (event) => {
   // gone afterwards.
   const items = [...event.dataTransfer.items];
   const asked = items.length === 1 && items[0].getAsFileSystemHandle ? items[0].getAsFileSystemHandle() : null;
-  const files = await droppedFiles(event.dataTransfer);
+  const entries = await droppedEntries(event.dataTransfer);
   const dir = await asked?.catch(() => null);
-  openFiles(files, dir && dir.kind === 'directory' ? dir : null);
+  await openEntries(entries, dir && dir.kind === 'directory' ? dir : null, entries.name);
 });

@@ -3,7 +3,7 @@
 // on the level as it is in the editor, started at the screen shown with the
 // hero as he walks in; when play ends the editor shows the screen where it
 // ended and the hero's path.
-import { $, S, encodeLevel, setStatus, text, withBytes } from './editor-state.js';
+import { $, S, encodeLevel, folderFiles, setStatus, text, withBytes } from './editor-state.js';
 import { showScreen } from './editor-history.js';
 
 // The game folder as the game sees it while this level is played, with
@@ -11,16 +11,7 @@ import { showScreen } from './editor-history.js';
 // the banks hold what the levels before left in them, and no other level's
 // screens, so leaving the last screen ends the play-test.
 function playFiles() {
-  const files = [];
-  const walk = (dir, prefix) => {
-    for (const name of Module.FS.readdir(dir)) {
-      if (name === '.' || name === '..') continue;
-      const path = dir + '/' + name;
-      if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path, prefix + name + '/');
-      else if (!(prefix === '' && /^level[0-9]+\.sf!$/i.test(name))) files.push({ path: prefix + name, data: Module.FS.readFile(path) });
-    }
-  };
-  walk(S.folder, '');
+  const files = folderFiles(S.folder, (path) => /^level[0-9]+\.sf!$/i.test(path));
   files.push({ path: 'LEVEL' + S.info.level + '.SF!', data: encodeLevel(S.current) });
   return files;
 }

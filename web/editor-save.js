@@ -3,7 +3,7 @@
 // the level tool's own code, downloaded as a zip, or written into a folder
 // where the browser allows it (Chromium): the folder the level was opened
 // from when the browser handed it over, else one the maker chooses.
-import { $, S, dirty, encodeLevel, fault, setStatus, snapshot, storageKey, text, withBytes, withText } from './editor-state.js';
+import { $, S, digest, dirty, encodeLevel, fault, folderName, setStatus, snapshot, storageKey, text, withBytes, withText } from './editor-state.js';
 import { created, listName } from './editor-open.js';
 
 // What `ulvaren-level build` makes of the source, with the lists of a level
@@ -72,7 +72,37 @@ async function folderToWrite() {
   return dir;
 }
 
-// The files replace those of the level in the folder.
+// The files of those to write that someone changed in the folder since the
+// page last saw them there: written by hand, by a tool, or by another tab.
+// A file the page never saw there counts as changed.
+async function changedOnDisk(dir, files) {
+  const seen = S.stamps.get(S.folder) ?? new Map();
+  const changed = [];
+  for (const file of files) {
+    let now;
+    try {
+      now = await (await dir.getFileHandle(file.name)).getFile();
+    } catch (error) {
+      if (error.name === 'NotFoundError') continue;  // nothing there to lose
+      throw error;
+    }
+    const before = seen.get(file.name.toUpperCase());
+    if (!before || before.size !== now.size || before.lastModified !== now.lastModified) changed.push(now);
+  }
+  return changed;
+}
+
+function overwriteAllowed(changed) {
+  if (changed.length === 0) return true;
+  const listed = changed.map((f) => f.name + ' (' + f.size + ' bytes, ' +
+    (f.lastModified ? 'changed ' + new Date(f.lastModified).toLocaleString() : 'changed') + ')').join(', ');
+  return window.confirm('The folder holds ' + listed + ', changed since ' + folderName() +
+    ' was opened here. Write the level over ' + (changed.length === 1 ? 'it' : 'them') + '?');
+}
+
+// The files replace those of the level in the folder, once the maker agrees
+// to replace any that changed there; the page's copy of the folder and what
+// it knows of the files on disk follow.
 async function saveIntoFolder() {
   if (!S.info) return;
   let files;
@@ -80,16 +110,31 @@ async function saveIntoFolder() {
   try {
     files = savedFiles();
     dir = await folderToWrite();
+    if (!overwriteAllowed(await changedOnDisk(dir, files))) {
+      setStatus('Not saved: the folder\'s files were left as they are.');
+      return;
+    }
+    const seen = S.stamps.get(S.folder) ?? new Map();
     for (const file of files) {
-      const writable = await (await dir.getFileHandle(file.name, { create: true })).createWritable();
+      const handle = await dir.getFileHandle(file.name, { create: true });
+      const writable = await handle.createWritable();
       await writable.write(file.data);
       await writable.close();
+      const now = await handle.getFile();
+      seen.set(file.name.toUpperCase(), { size: now.size, lastModified: now.lastModified });
+    }
+    S.stamps.set(S.folder, seen);
+    // An opened folder's copy in the page holds what its folder now holds;
+    // the bundled episode stays as it came.
+    if (S.folder !== '/game') {
+      Module.FS.writeFile(S.folder + '/' + (listName(S.info.level, 'SF!') ?? S.info.file), files[1].data);
     }
   } catch (error) {
     if (error.name !== 'AbortError') setStatus('Not saved: ' + (error.message ?? error));
     return;
   }
   saved();
+  if (S.folder !== '/game') S.levelDigest = digest(files[1].data);
   setStatus('Saved into the folder' + (dir.name ? ' ' + dir.name : '') + ': ' + files.map((f) => f.name).join(', ') + '.');
 }
 

@@ -34,6 +34,10 @@ export const S = {
   trails: new Map(),   // screen index: the hero's path in the last play-test
   rectangle: null,     // [col0, row0, col1, row1] while a rectangle is drawn
   handles: new Map(),  // folder: the browser's handle to write into it
+  names: new Map([['/game', 'the bundled episode']]),  // folder: its name as the maker knows it
+  stamps: new Map(),   // folder: its files' { size, lastModified } by upper-case name, as last seen
+  notes: new Map(),    // folder: what the page says of it beside the level's status
+  levelDigest: '',     // of the level's scenario file as opened or last saved
 };
 
 export function setStatus(text) { $('status').textContent = text; }
@@ -64,6 +68,22 @@ export function text(pointer) {
   return Module.UTF8ToString(pointer);
 }
 
+// The files below a folder of the program's, [{ path, data }] with paths
+// below it, but those `leave` turns down.
+export function folderFiles(dir, leave = () => false) {
+  const files = [];
+  const walk = (at, prefix) => {
+    for (const name of Module.FS.readdir(at)) {
+      if (name === '.' || name === '..') continue;
+      const path = at + '/' + name;
+      if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path, prefix + name + '/');
+      else if (!leave(prefix + name)) files.push({ path: prefix + name, data: Module.FS.readFile(path) });
+    }
+  };
+  walk(dir, '');
+  return files;
+}
+
 // The scenario file's records, as the game reads them.
 export function encodeScreen(screen) {
   const bytes = new Uint8Array(81 + 5 * screen.enemies.length);
@@ -84,9 +104,25 @@ function concat(parts) {
   parts.reduce((at, part) => { out.set(part, at); return at + part.length; }, 0);
   return out;
 }
-export const encodeLevel = (from = 0) => concat(S.screens.slice(from).map(encodeScreen));
+export const encodeLevel = (from = 0, to = S.screens.length) => concat(S.screens.slice(from, to).map(encodeScreen));
 export const snapshot = () => JSON.stringify(S.screens);
-export const storageKey = () => 'ulvaren-editor:' + S.folder + ':' + (S.info ? S.info.level : 0);
+// Unsaved changes are kept under the folder's name, the level and the
+// digest of the level they were made to, so they come back to that level
+// only, whichever folder the page opened before it.
+export const folderName = () => S.names.get(S.folder) ?? 'a folder';
+export const storageKey = () => 'ulvaren-editor:' + folderName() + ':' + (S.info ? S.info.level : 0) + ':' + S.levelDigest;
+
+// A digest of bytes that tells one version of a file from another.
+export function digest(bytes) {
+  let a = 0x811C9DC5;
+  let b = 0x9E3779B9 ^ bytes.length;
+  for (const x of bytes) {
+    a = Math.imul(a ^ x, 0x01000193);
+    b = Math.imul(b ^ x, 0x5BD1E995);
+    b ^= b >>> 15;
+  }
+  return bytes.length + '-' + (a >>> 0).toString(16).padStart(8, '0') + (b >>> 0).toString(16).padStart(8, '0');
+}
 export const dirty = () => S.info !== null && snapshot() !== S.savedState;
 
 export function emptyScreen() {

@@ -6,7 +6,7 @@
 import { S, dirty, setStatus, snapshot } from './editor-state.js';
 import { fit } from './editor-draw.js';
 import { openFiles, openFolder, openLevel } from './editor-open.js';
-import { check } from './editor-warnings.js';
+import { check, checking } from './editor-warnings.js';
 import { savedFiles } from './editor-save.js';
 import './editor-history.js';
 import './editor-pointer.js';
@@ -28,6 +28,7 @@ window.ulvarenEditor = {
   open: (level) => openLevel(level),
   openFiles,
   check,
+  checking,
 };
 
 // The program finds its settings here when it loads. The episode it packs

@@ -4,14 +4,15 @@
 // are its contents. The game page and the level editor open folders alike.
 'use strict';
 
-async function droppedFiles(dataTransfer) {
+// What was dropped, listed and not yet read: [{ path, file }], and the
+// dropped folder's own name (empty for loose files).
+async function droppedEntries(dataTransfer) {
   const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
   const entryFile = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
   const files = [];
   async function collect(entry, prefix) {
     if (entry.isFile) {
-      const file = await entryFile(entry);
-      files.push({ path: prefix + entry.name, data: new Uint8Array(await file.arrayBuffer()) });
+      files.push({ path: prefix + entry.name, file: await entryFile(entry) });
       return;
     }
     const reader = entry.createReader();
@@ -25,6 +26,7 @@ async function droppedFiles(dataTransfer) {
     for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
       for (const child of batch) await collect(child, '');
     }
+    files.name = entries[0].name;
   } else {
     for (const entry of entries) await collect(entry, '');
   }
@@ -32,16 +34,26 @@ async function droppedFiles(dataTransfer) {
 }
 
 // The files of a folder chosen with a file input, each with its path below
-// the chosen folder: the picker names them from the folder's parent.
-async function chosenFiles(fileList) {
+// the chosen folder (the picker names them from the folder's parent), not
+// yet read; the chosen folder's own name beside them.
+function chosenEntries(fileList) {
   const files = [];
   for (const file of fileList) {
     const relative = file.webkitRelativePath || file.name;
-    const path = relative.includes('/') ? relative.slice(relative.indexOf('/') + 1) : relative;
-    files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+    const cut = relative.indexOf('/');
+    if (cut >= 0) files.name = relative.slice(0, cut);
+    files.push({ path: cut >= 0 ? relative.slice(cut + 1) : relative, file });
   }
   return files;
 }
+
+async function readEntriesOf(entries) {
+  const files = [];
+  for (const { path, file } of entries) files.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+  return files;
+}
+const droppedFiles = async (dataTransfer) => readEntriesOf(await droppedEntries(dataTransfer));
+const chosenFiles = async (fileList) => readEntriesOf(chosenEntries(fileList));
 
 // Writes files (as droppedFiles gives them) into the program's file system
 // under dir; path parts that would climb out of it are left out.

@@ -5,6 +5,8 @@
 // a call that fails returns null (or -1) and leaves its message in
 // ulvaren_editor_fault.
 #include "EditorSession.h"
+#include "GameMain.h"
+#include "app/SoundEvents.h"
 
 #include <emscripten.h>
 
@@ -42,6 +44,24 @@ const char* Answer(EditorHandle& handle, Call&& call)
 }  // namespace
 
 extern "C" {
+
+// The files the game reads by fixed names, by their paths in its folder, as
+// JSON: the title picture, the hero's frames and the sounds. The levels'
+// files and the sprites their lists name come besides them.
+EMSCRIPTEN_KEEPALIVE const char* ulvaren_editor_fixed_files()
+{
+    static const std::string names = [] {
+        std::string out = "[\"VORNACK.PIC\"";
+        for (const char* frame : ulvaren::HSprFiles) {
+            out += ",\"SPRITES.NEW/" + std::string(frame) + "\"";
+        }
+        for (std::size_t i = 0; i < ulvaren::SoundCount; ++i) {
+            out += ",\"" + ulvaren::SoundFile(static_cast<ulvaren::TSound>(i)) + "\"";
+        }
+        return out + "]";
+    }();
+    return names.c_str();
+}
 
 // Opens level `level` of the game folder. The handle is the page's to give
 // back with ulvaren_editor_close; when the folder cannot be opened it holds

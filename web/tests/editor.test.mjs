@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -273,9 +273,13 @@ test('every bundled level saved unchanged gives the same files as the level tool
   const written = await page.evaluate(async () => {
     const kept = {};
     window.showDirectoryPicker = async () => ({
-      getFileHandle: async (name) => ({
-        createWritable: async () => ({ write: async (data) => { kept[name] = Array.from(data); }, close: async () => {} }),
-      }),
+      getFileHandle: async (name, options) => {
+        if (!(name in kept) && !options?.create) throw new DOMException(name, 'NotFoundError');
+        return {
+          getFile: async () => new File([new Uint8Array(kept[name] ?? [])], name),
+          createWritable: async () => ({ write: async (data) => { kept[name] = Array.from(data); }, close: async () => {} }),
+        };
+      },
     });
     document.getElementById('save-folder').click();
     for (let i = 0; i < 100 && Object.keys(kept).length < 4; i += 1) await new Promise((done) => setTimeout(done, 20));
@@ -366,12 +370,24 @@ test('a folder the browser hands over is opened and saved into again, asking to 
       async* entries() {
         for (const [name, child] of dir.children) yield [name, child.kind === 'directory' ? handle(child) : child];
       },
-      getFileHandle: async (name) => ({
-        createWritable: async () => ({
-          write: async (data) => { state.written[name] = (state.written[name] ?? 0) + 1; state.last = { name, data: Array.from(data) }; },
-          close: async () => {},
-        }),
-      }),
+      getFileHandle: async (name, options) => {
+        if (!dir.children.has(name)) {
+          if (!options?.create) throw new DOMException(name, 'NotFoundError');
+          dir.children.set(name, { kind: 'file', name, getFile: async () => new Blob([]) });
+        }
+        const child = dir.children.get(name);
+        return {
+          getFile: () => child.getFile(),
+          createWritable: async () => ({
+            write: async (data) => {
+              state.written[name] = (state.written[name] ?? 0) + 1;
+              state.last = { name, data: Array.from(data) };
+              child.getFile = async () => new Blob([data]);
+            },
+            close: async () => {},
+          }),
+        };
+      },
       queryPermission: async () => (state.granted ? 'granted' : 'prompt'),
       requestPermission: async () => { state.requests += 1; state.granted = true; return 'granted'; },
     });
@@ -436,4 +452,207 @@ test('touch paints: a tap paints a tile, a drag paints the cells it crosses, as 
   } finally {
     await touchContext.close();
   }
+});
+
+// A folder in the page's private file system, standing in for one the maker
+// picks: real handles, files and times. files as folderWith gives them.
+async function privateFolder(name, files) {
+  await page.evaluate(async ([folderName, list]) => {
+    const root = await navigator.storage.getDirectory();
+    await root.removeEntry(folderName, { recursive: true }).catch(() => {});
+    const dir = await root.getDirectoryHandle(folderName, { create: true });
+    for (const f of list) {
+      const parts = f.path.split('/');
+      let at = dir;
+      for (const part of parts.slice(0, -1)) at = await at.getDirectoryHandle(part, { create: true });
+      const writable = await (await at.getFileHandle(parts[parts.length - 1], { create: true })).createWritable();
+      await writable.write(new Uint8Array(f.data));
+      await writable.close();
+    }
+  }, [name, files]);
+}
+
+// Opens the private folder through "Open a game folder", as the picker
+// hands it over; the status once its first level is open.
+async function openPrivateFolder(name) {
+  await page.evaluate((folderName) => {
+    document.getElementById('status').textContent = '';
+    window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle(folderName);
+  }, name);
+  await page.click('#open');
+  await page.waitForFunction(() => /^LEVEL1\.SF!: /.test(document.getElementById('status').textContent), null, { timeout: 20000 });
+  return page.textContent('#status');
+}
+
+async function privateFile(folderName, name) {
+  return Buffer.from(await page.evaluate(async ([f, n]) => {
+    const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle(f);
+    return Array.from(new Uint8Array(await (await (await dir.getFileHandle(n)).getFile()).arrayBuffer()));
+  }, [folderName, name]));
+}
+
+test('unsaved changes come back to the folder and level they were made in, and name the folder', async () => {
+  await page.evaluate(() => localStorage.clear());
+  const alpha = Buffer.concat([screenRecord('..........'), screenRecord('..........')]);
+  const beta = Buffer.concat([screenRecord('...##.....'), screenRecord('..........'), screenRecord('..........')]);
+  await privateFolder('alpha', folderWith([]).filter((f) => f.path !== 'LEVEL1.SF!').concat({ path: 'LEVEL1.SF!', data: Array.from(alpha) }));
+  await privateFolder('beta', folderWith([]).filter((f) => f.path !== 'LEVEL1.SF!').concat({ path: 'LEVEL1.SF!', data: Array.from(beta) }));
+
+  await openPrivateFolder('alpha');
+  await tool('paint');
+  await page.click('#tiles button >> nth=1');
+  const spot = await cell(1, 1);
+  await page.mouse.click(spot.x, spot.y);
+  const edited = await editor('screens');
+  assert.equal(edited[0].tiles[11], 1);
+
+  // The next visit opens another folder first, then the one edited.
+  page.once('dialog', (dialog) => dialog.accept());
+  await page.reload();
+  await page.waitForFunction(() => window.ulvarenEditor && window.ulvarenEditor.ready(), null, { timeout: 60000 });
+  const betaStatus = await openPrivateFolder('beta');
+  assert.doesNotMatch(betaStatus, /unsaved changes/);
+  const opened = await editor('screens');
+  assert.equal(opened.length, 3, 'the folder\'s own level, not the changes made to another');
+  assert.deepEqual(opened[0].tiles.slice(60, 70), [0, 0, 0, 1, 1, 0, 0, 0, 0, 0]);
+  assert.equal(await editor('dirty'), false);
+
+  const alphaStatus = await openPrivateFolder('alpha');
+  assert.match(alphaStatus, /the unsaved changes of your last visit to the folder alpha are back/);
+  assert.deepEqual(await editor('screens'), edited);
+});
+
+test('saving into the folder asks before writing over a file changed there since it was opened', async () => {
+  // A file changed in the folder behind the editor's back, and what the
+  // folder holds of the level after each answer.
+  const cases = [
+    { what: 'a hand-written level source', name: 'level1.lvl', data: Buffer.from('# kept by hand\n') },
+    { what: 'a scenario file rebuilt by a tool', name: 'LEVEL1.SF!', data: Buffer.concat([screenRecord('#.........')]) },
+  ];
+  for (const { what, name, data } of cases) {
+    await page.evaluate(() => localStorage.clear());
+    await privateFolder('gamma', folderWith([]));
+    await openPrivateFolder('gamma');
+    await tool('paint');
+    await page.click('#tiles button >> nth=1');
+    const spot = await cell(2, 2);
+    await page.mouse.click(spot.x, spot.y);
+    // Unchanged on disk: written without a question.
+    let asked = 0;
+    const count = () => { asked += 1; };
+    page.on('dialog', count);
+    await page.click('#save-folder');
+    await page.waitForFunction(() => /^Saved into the folder/.test(document.getElementById('status').textContent), null, { timeout: 10000 });
+    page.off('dialog', count);
+    assert.equal(asked, 0, `${what}: nothing changed, nothing asked`);
+
+    await page.mouse.click(spot.x + 40, spot.y);
+    await page.evaluate(async ([n, bytes]) => {
+      const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle('gamma');
+      const writable = await (await dir.getFileHandle(n, { create: true })).createWritable();
+      await writable.write(new Uint8Array(bytes));
+      await writable.close();
+    }, [name, Array.from(data)]);
+    for (const answer of ['dismiss', 'accept']) {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      let question = 'none';
+      const reply = async (dialog) => {
+        question = dialog.message();
+        await dialog[answer]();
+      };
+      page.once('dialog', reply);
+      await page.click('#save-folder');
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, { timeout: 10000 });
+      page.off('dialog', reply);
+      assert.match(question, new RegExp(name.replace('.', '\\.').replace('!', '\\!') + ' \\(\\d+ bytes, changed .*the folder gamma'), what);
+      const onDisk = await privateFile('gamma', name);
+      if (answer === 'dismiss') {
+        assert.match(await page.textContent('#status'), /^Not saved/, what);
+        assert.ok(onDisk.equals(data), `${what}: left as it was`);
+        assert.equal(await editor('dirty'), true);
+      } else {
+        assert.match(await page.textContent('#status'), /^Saved into the folder/, what);
+        assert.ok(!onDisk.equals(data), `${what}: written over once agreed to`);
+        assert.equal(await editor('dirty'), false);
+      }
+    }
+  }
+});
+
+test('a folder is read for the files the game uses only: a huge file beside the levels is named and left unread', async () => {
+  const dir = join(work, 'huge');
+  mkdirSync(join(dir, 'SPRITES.NEW'), { recursive: true });
+  for (const f of folderWith([])) writeFileSync(join(dir, f.path), Buffer.from(f.data));
+  writeFileSync(join(dir, 'SPRITES.NEW', 'unlisted.IMG'), Buffer.alloc(100));
+  writeFileSync(join(dir, 'notes.txt'), 'level ideas\n');
+  // 3 GB that take no room: more than the page could hold in memory.
+  const huge = join(dir, 'backup.bin');
+  writeFileSync(huge, '');
+  truncateSync(huge, 3.2e9);
+  await page.evaluate(() => { localStorage.clear(); document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#folder', dir);
+  await page.waitForFunction(() => /^LEVEL1\.SF!: /.test(document.getElementById('status').textContent), null, { timeout: 30000 });
+  const status = await page.textContent('#status');
+  assert.match(status, /\. Not read, as the game does not use them: backup\.bin \(3\.2 GB\), .*\.$/);
+  for (const unused of ['SPRITES.NEW/unlisted.IMG (100 bytes)', 'notes.txt (12 bytes)']) assert.ok(status.includes(unused), unused);
+  assert.equal(await page.locator('#tiles canvas').count() > 1, true, 'the tiles the list names are read');
+});
+
+test('a long level: a change is checked around it at once and the whole level in the background, the page never held up', async (t) => {
+  // Every screen has a pit to jump, so every screen has a finding.
+  const screens = 200;
+  const record = screenRecord('..........');
+  record[74] = 0;
+  const folder = folderWith([]).filter((f) => f.path !== 'LEVEL1.SF!')
+    .concat({ path: 'LEVEL1.SF!', data: Array.from(Buffer.concat(new Array(screens).fill(record))) });
+  // The longest the page went without running a timer since the last reset.
+  const stall = () => page.evaluate(() => window.beat.longest);
+  await page.evaluate(() => {
+    window.beat = { last: performance.now(), longest: 0 };
+    setInterval(() => {
+      const now = performance.now();
+      window.beat.longest = Math.max(window.beat.longest, now - window.beat.last);
+      window.beat.last = now;
+    }, 5);
+  });
+  const settled = async () => {
+    await page.waitForFunction(() => !window.ulvarenEditor.checking(), null, { timeout: 120000 });
+    await page.waitForTimeout(50);
+  };
+  const resetBeat = () => page.evaluate(() => { window.beat.longest = 0; window.beat.last = performance.now(); });
+
+  await page.evaluate((list) => {
+    localStorage.clear();
+    window.beat.longest = 0;
+    window.beat.last = performance.now();
+    window.ulvarenEditor.openFiles(list.map((f) => ({ path: f.path, data: new Uint8Array(f.data) })));
+  }, folder);
+  await settled();
+  const opening = await stall();
+  const noted = await editor('findings');
+  assert.equal(new Set(noted.filter((f) => /take-off window/.test(f.text)).map((f) => f.screen)).size, screens,
+    'the whole level is checked');
+
+  // A pit two tiles wide on screen 120: its exit is out of reach.
+  await page.click('#screen-list button >> nth=119');
+  await resetBeat();
+  await tool('erase');
+  // The buttons of 200 screens take room above the screen: it is brought into view.
+  await page.locator('#view').scrollIntoViewIfNeeded();
+  const at = await cell(5, 7);
+  await page.mouse.click(at.x, at.y);
+  await waitForFinding('the unreachable exit', true, 120, /cannot reach the exit/);
+  await settled();
+  const change = await stall();
+  const background = await editor('findings');
+
+  // The whole check here, as every change ran it before: what the
+  // background gave, and how long the page would be held.
+  const start = Date.now();
+  await editor('check');
+  const whole = Date.now() - start;
+  assert.deepEqual(await editor('findings'), background);
+  t.diagnostic(`${screens} screens: the whole check takes ${whole} ms; the page held up at most ${Math.round(opening)} ms ` +
+    `opening the level, ${Math.round(change)} ms for a change`);
+  assert.ok(opening < whole / 3 && change < whole / 3, `held up ${opening} and ${change} ms, against ${whole} ms`);
 });
