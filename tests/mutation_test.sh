@@ -171,6 +171,10 @@ mutant compare.value-gone tools/replay/TraceCompare.cpp 'note(name, value, "");'
 against ulvaren_tool_tests '^LevelCheck\.TakeOff'
 mutant takeoff.warning-edge tools/level/LevelCheck.cpp 'if (t.Ticks < FairTakeOff) {' 'if (t.Ticks <= FairTakeOff) {'
 mutant takeoff.neighbours tools/level/TakeOff.cpp 'const bool next = x == lastX + 1;' 'const bool next = x == lastX + 2;'
+# The sound tool: what is heard of a built sound.
+against ulvaren_tool_tests '^SoundTool\.'
+mutant sound-tool.silent tools/sound/Synth.cpp 'std::clamp(value * volume, -1.0, 1.0) * 32767.0' 'std::clamp(value * volume, -1.0, 1.0) * 0.0'
+mutant sound-tool.note-pitch tools/sound/SoundSource.cpp 'note.Hz = 440.0 * std::pow(2.0, semitone / 12.0);' 'note.Hz = 440.0 * std::pow(2.0, semitone / 11.0);'
 # The page's keys, named by the browser.
 against ulvaren_web_tests '^WebKeys\.'
 mutant page.numpad-keys src/platform/web/WebKeys.cpp 'static_cast<uint16_t>(96 + pad)' 'static_cast<uint16_t>(95 + pad)'
