@@ -1,12 +1,15 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# How strong the fast tests are: each mutant below changes one line of the
-# game's rules, and the fast tests (ctest label "fast") must fail on every one.
+# How strong the tests are: each mutant below changes one line of the game's
+# rules or of the code around them (settings, bindings, sounds, recording,
+# the tools), and the tests it is tried against must fail on every one: the
+# fast tests (ctest label "fast"), or the tests of another program that its
+# "against" line names.
 #
 # The mutants are applied to a copy of the source tree in the build folder,
 # never to the tree itself. The copy is configured and built once; each
-# mutant then rebuilds only the fast tests' program, runs them until the first
-# failure, and is reverted before the next one, also when the run is
+# mutant then rebuilds only the test program it is tried against, runs its
+# tests until the first failure, and is reverted before the next one, also when the run is
 # interrupted. Each mutant names an exact piece of text that must occur once
 # in its file: when the code around a rule changes, the run stops and says
 # which mutant lost its place, rather than quietly testing less.
@@ -37,6 +40,24 @@ files=()
 anchors=()
 replacements=()
 extras=()
+targets=()
+selections=()
+# The tests a mutant is tried against: the fast tests, unless an "against"
+# line before it names another test program and which of its tests to run.
+target=ulvaren_tests
+selection=
+# against TARGET REGEX: the mutants below are tried against the tests of
+# TARGET whose names match REGEX (ctest -R); "against fast" goes back to the
+# fast tests.
+against() {
+    if [ "$1" = fast ]; then
+        target=ulvaren_tests
+        selection=
+    else
+        target=$1
+        selection=$2
+    fi
+}
 # mutant NAME FILE TEXT REPLACEMENT: TEXT, found exactly once in FILE,
 # becomes REPLACEMENT. An extra mutant runs only with --all or when MUTANTS
 # names it: they are all killed today, and leaving them out keeps the CI job
@@ -47,6 +68,8 @@ mutant() {
     anchors+=("$3")
     replacements+=("$4")
     extras+=("")
+    targets+=("$target")
+    selections+=("$selection")
 }
 extra() {
     mutant "$@"
@@ -72,6 +95,8 @@ mutant jump.head-stop src/hero/HeroUpdate.cpp '        FVelY = 0.0;
     FVelY = Accumulate(FVelY, GRAVITY);' '        FVelY = 1.0;
     }
     FVelY = Accumulate(FVelY, GRAVITY);'
+mutant jump.head-probe-lower src/hero/HeroUpdate.cpp 'RangeCheck<int32_t>(FY - int64_t{24})' 'RangeCheck<int32_t>(FY - int64_t{23})'
+mutant jump.head-probe-higher src/hero/HeroUpdate.cpp 'RangeCheck<int32_t>(FY - int64_t{24})' 'RangeCheck<int32_t>(FY - int64_t{25})'
 mutant fall.landing-lift src/hero/HeroUpdate.cpp 'FY = RangeCheck<int32_t>(FY - int64_t{1});' 'FY = RangeCheck<int32_t>(FY - int64_t{2});'
 mutant fall.out-of-field src/hero/HeroUpdate.cpp 'if (FY > 167) {' 'if (FY > 168) {'
 mutant fall.picture-bottom src/hero/HeroUpdate.cpp 'FHeroJump && FY >= GH' 'FHeroJump && FY > GH'
@@ -108,6 +133,52 @@ extra draw.tile-order src/world/Background.cpp 'for (int N = 1; N <= 80; ++N) {'
 mutant draw.hero-over-enemies src/GameFrame.cpp '    DrawEnemySprites();
     DrawHeroSprites();' '    DrawHeroSprites();
     DrawEnemySprites();'
+# The settings file: comments, sections, numbers and flags read, and each
+# kind of value written back.
+mutant settings.semicolon-comment src/app/Settings.cpp "line.front() == '#' || line.front() == ';'" "line.front() == '#'"
+mutant settings.section-name src/app/Settings.cpp 'Trim(line.substr(1, line.size() - 2))' 'Trim(line.substr(1, line.size() - 1))'
+mutant settings.number-range src/app/Settings.cpp 'number > field.High)' 'number > field.High + 1)'
+mutant settings.flag-true src/app/Settings.cpp 'field.Field(Settings) = true;' 'field.Field(Settings) = false;'
+mutant settings.write-flag src/app/Settings.cpp '? "true" : "false"' '? "false" : "true"'
+mutant settings.write-key-list src/app/Settings.cpp 'text.append(text.empty() ? "" : " ").append(KeyChordName(chord))' 'text.append(KeyChordName(chord))'
+mutant settings.write-end src/app/Settings.cpp 'TEndOfGame::Title ? "title" : "quit"' 'TEndOfGame::Title ? "quit" : "title"'
+# Bindings: Alt chords before plain keys, a rebound key's old action silent,
+# the pad's pause as the pause key.
+mutant bindings.alt-first src/platform/Controls.cpp 'for (const bool alt : {true, false})' 'for (const bool alt : {false, true})'
+mutant bindings.alt-only-with-alt src/platform/Controls.cpp 'entry.Chord.Key == key && (alt || !entry.Chord.Alt)' 'entry.Chord.Key == key'
+mutant bindings.old-key-silent src/platform/Controls.cpp 'return actionKey ? 0 : key;' 'return key;'
+mutant bindings.pad-pause-key src/platform/Controls.cpp 'action == TAction::Pause ? VkPause : ActionCode(action)' 'ActionCode(action)'
+# The sounds, each a change between two states of the game.
+against ulvaren_replay_tests '^SoundLog\.(EachTrigger|ShotAndKill)'
+mutant sound.shot-restarts src/app/SoundEvents.cpp '(!before.Shooting || after.ShootDelay > before.ShootDelay)' '(!before.Shooting)'
+mutant sound.jump-once src/app/SoundEvents.cpp 'after.Rising && !before.Rising' 'after.Rising'
+mutant sound.enemy-dies-once src/app/SoundEvents.cpp 'before.Foes[i] == TFoe::Dying && after.Foes[i] == TFoe::Dead' 'after.Foes[i] == TFoe::Dead'
+mutant sound.hero-dies-once src/app/SoundEvents.cpp 'after.HeroDead && !before.HeroDead' 'after.HeroDead'
+mutant sound.start-needs-a-level src/app/SoundEvents.cpp 'if (after.Loaded) {' 'if (true) {'
+# Recording and playback.
+against ulvaren_replay_tests '^(Recording|Playback)\.'
+mutant record.run-of-one-kind src/app/ScriptRecorder.cpp 'FRunOpen && FRunKind == kind &&' 'FRunOpen &&'
+mutant record.event-name src/app/ScriptRecorder.cpp 'kind == TFormEventKind::Tick ? "tick " : "paint "' 'kind == TFormEventKind::Paint ? "tick " : "paint "'
+mutant playback.tick-count src/app/ScriptPlayback.cpp '        case replay::TCommandKind::Tick:
+            if (++FDone >= command.Count) {' '        case replay::TCommandKind::Tick:
+            if (++FDone > command.Count) {'
+# Comparing traces.
+against ulvaren_replay_tests '^(TraceCompare|ReplayCompare)\.'
+mutant compare.bookkeeping tools/replay/TraceCompare.cpp 'return name == "i" || name == "line";' 'return name == "i";'
+mutant compare.picture-apart tools/replay/TraceCompare.cpp 'name == "fbuf" || name.starts_with("field")' 'name == "fbuf"'
+mutant compare.value-gone tools/replay/TraceCompare.cpp 'note(name, value, "");' 'static_cast<void>(value);'
+# The level check's take-off window.
+against ulvaren_tool_tests '^LevelCheck\.TakeOff'
+mutant takeoff.warning-edge tools/level/LevelCheck.cpp 'if (t.Ticks < FairTakeOff) {' 'if (t.Ticks <= FairTakeOff) {'
+mutant takeoff.neighbours tools/level/TakeOff.cpp 'const bool next = x == lastX + 1;' 'const bool next = x == lastX + 2;'
+# The sound tool: what is heard of a built sound.
+against ulvaren_tool_tests '^SoundTool\.'
+mutant sound-tool.silent tools/sound/Synth.cpp 'std::clamp(value * volume, -1.0, 1.0) * 32767.0' 'std::clamp(value * volume, -1.0, 1.0) * 0.0'
+mutant sound-tool.note-pitch tools/sound/SoundSource.cpp 'note.Hz = 440.0 * std::pow(2.0, semitone / 12.0);' 'note.Hz = 440.0 * std::pow(2.0, semitone / 11.0);'
+# The page's keys, named by the browser.
+against ulvaren_web_tests '^WebKeys\.'
+mutant page.numpad-keys src/platform/web/WebKeys.cpp 'static_cast<uint16_t>(96 + pad)' 'static_cast<uint16_t>(95 + pad)'
+against fast
 
 # How often TEXT occurs in FILE.
 occurrences() {
@@ -241,27 +312,48 @@ cmake -S "$copy" -B "$objects" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DC
     cat "$logs/configure.log"
     exit 1
 }
-target=ulvaren_tests
+# build TARGET...
 build() {
-    cmake --build "$objects" --target "$target" -j"$jobs"
+    cmake --build "$objects" --target "$@" -j"$jobs"
 }
-fast_tests() {
-    ctest --test-dir "$objects" -L fast -j"$jobs" --stop-on-failure --timeout 60
+# run_tests SELECTION: the fast tests when SELECTION is empty.
+run_tests() {
+    if [ -z "$1" ]; then
+        ctest --test-dir "$objects" -L fast -j"$jobs" --stop-on-failure --timeout 60
+    else
+        ctest --test-dir "$objects" -R "$1" -j"$jobs" --stop-on-failure --timeout 60
+    fi
 }
-build >"$logs/build.log" 2>&1 || {
+# Every test program and every selection the chosen mutants use, once.
+used_targets=()
+used_selections=()
+for i in "${chosen[@]}"; do
+    [[ " ${used_targets[*]} " == *" ${targets[$i]} "* ]] || used_targets+=("${targets[$i]}")
+    seen=
+    for s in "${used_selections[@]}"; do
+        [ "$s" = "${selections[$i]}" ] && seen=1
+    done
+    [ -n "$seen" ] || used_selections+=("${selections[$i]}")
+done
+build "${used_targets[@]}" >"$logs/build.log" 2>&1 || {
     tail -n 40 "$logs/build.log"
     echo "mutation: the unchanged source does not build" >&2
     exit 1
 }
 baseline_start=$SECONDS
-fast_tests >"$logs/baseline.log" 2>&1 || {
-    tail -n 40 "$logs/baseline.log"
-    echo "mutation: the fast tests fail on the unchanged source" >&2
-    exit 1
-}
-tests_run=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$logs/baseline.log" | grep -oE '[0-9]+$')
+: >"$logs/baseline.log"
+tests_run=0
+for s in "${used_selections[@]}"; do
+    run_tests "$s" >>"$logs/baseline.log" 2>&1 || {
+        tail -n 40 "$logs/baseline.log"
+        echo "mutation: the tests ${s:-labelled fast} fail on the unchanged source" >&2
+        exit 1
+    }
+    tests_run=$((tests_run + $(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$logs/baseline.log" |
+        tail -n1 | grep -oE '[0-9]+$')))
+done
 echo "mutation: source copied and built in $((baseline_start - start)) s;" \
-    "the ${tests_run:-?} fast tests pass in $((SECONDS - baseline_start)) s"
+    "the $tests_run tests the mutants meet pass in $((SECONDS - baseline_start)) s"
 
 killed=0
 survived=()
@@ -279,10 +371,10 @@ for i in "${chosen[@]}"; do
         exit 1
     fi
     log=$logs/$name.log
-    if ! build >"$log" 2>&1; then
+    if ! build "${targets[$i]}" >"$log" 2>&1; then
         fate="not built"
         broken+=("$name")
-    elif fast_tests >>"$log" 2>&1; then
+    elif run_tests "${selections[$i]}" >>"$log" 2>&1; then
         fate="SURVIVED"
         survived+=("$name")
     else

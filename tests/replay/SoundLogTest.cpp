@@ -61,6 +61,15 @@ void AddScreen(const TempDir& dir, const std::string& level)
 
 const char* const Start = "tick 1\ndown Enter\ntick 1\nup Enter\ntick 2\n";
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 }  // namespace
 
 TEST(SoundLog, EachTriggerInAFolderOfItsOwn)
@@ -85,6 +94,11 @@ TEST(SoundLog, EachTriggerInAFolderOfItsOwn)
          std::string(Start) + "down Up\ntick 1\nup Up\npaint 60\ntick 3\n", "title start jump"},
         {"two shots", Folder::Empty, std::string(Start) + "down Space\ntick 1\nup Space\ntick 60\ndown Space\ntick 1\n",
          "title start shot shot"},
+        // A paint is an update too: a shot lasts 25 ticks and their paints, so
+        // Space held fires anew on the 1st, 26th and 51st tick, each time right
+        // after a paint ended the shot before.
+        {"Space held, ticks and paints alternating", Folder::Empty,
+         std::string(Start) + "down Space\n" + Repeat("tick 1\npaint 1\n", 60), "title start shot shot shot"},
         {"the shot kills, the enemy lies still", Folder::Enemy,
          std::string(Start) + "down Space\ntick 1\nup Space\ntick 40\n", "title start shot enemyhit enemydies"},
         {"touched, the hero dies once", Folder::Touch, std::string(Start) + "tick 40\n", "title start herodies"},

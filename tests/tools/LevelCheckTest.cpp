@@ -301,6 +301,11 @@ TEST(LevelCheck, TakeOffWindowOfTheEasiestWayToTheExit)
         {"the same with a block to climb first", screen("...#......", ".....#####", "####.#####"),
          "note: LEVEL1.SF!: screen 1: take-off window 7 ticks (210 ms): " + tightest +
              "102 to 108 (y 95) carries him onto the floor at y 119 (x 139 to 280)"},
+        // Exactly 4 ticks is as tight as a fair jump gets: a note, no warning.
+        {"a jump of exactly the fair window", Rows({empty, empty, empty, empty, ".....#..#.", empty, "......#...",
+                                                    "#####.#.##"}),
+         "note: LEVEL1.SF!: screen 1: take-off window 4 ticks (120 ms): " + tightest +
+             "198 to 201 (y 119) carries him onto the floor at y 143 (x 232 to 280)"},
         {"a pit at the exit", screen(empty, empty, "#########."),
          "note: LEVEL1.SF!: screen 1: take-off window 21 ticks (630 ms): " + tightest +
              "243 to 263 (y 144) carries him past the exit at x 280"},

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +34,82 @@ std::string ReadBytes(const fs::path& file)
     return bytes.str();
 }
 
+// What is heard over a span of a clip, from second from to second to: the
+// loudest sample and the pitch, counted in rising crossings of zero.
+struct Heard {
+    int Peak = 0;
+    double Hz = 0.0;
+};
+
+Heard Listen(const TAudioClip& clip, double from, double to)
+{
+    const auto first = static_cast<std::size_t>(from * clip.Rate);
+    const auto last = std::min(clip.Samples.size(), static_cast<std::size_t>(to * clip.Rate));
+    Heard heard;
+    int rises = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        heard.Peak = std::max(heard.Peak, std::abs(static_cast<int>(clip.Samples[i])));
+        rises += i > first && clip.Samples[i - 1] <= 0 && clip.Samples[i] > 0 ? 1 : 0;
+    }
+    heard.Hz = rises / (to - from);
+    return heard;
+}
+
+TAudioClip Built(const TempDir& dir, const std::string& source)
+{
+    const fs::path file = dir.Write("s.snd", source);
+    const fs::path wav = dir.Path() / "s.wav";
+    const ToolRun run = RunSound({"build", file.string(), wav.string()});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return ParseWav(ReadBytes(wav), wav.string());
+}
+
 }  // namespace
+
+// Each note at its pitch and loudness for its length, worked out from the
+// source: a beat is half a second at tempo 120, A4 is 440 Hz and each octave
+// doubles it, E5 is seven semitones above A4, and volume 0.5 is half of the
+// loudest sample, 32767.
+TEST(SoundTool, EachNoteIsHeardAtItsPitchLevelAndLength)
+{
+    TempDir dir;
+    struct Span {
+        double From, To;  // seconds
+        double Hz;        // 0: silent
+        int Peak;
+    };
+    struct Case {
+        const char* Name;
+        std::string Source;
+        double Seconds;
+        std::vector<Span> Spans;
+    };
+    const int half = 32767 / 2;
+    const double e5 = 440.0 * std::pow(2.0, 7.0 / 12.0);
+    const std::vector<Case> cases = {
+        {"a tune with a rest",
+         "wave square\ntempo 120\nvolume 0.5\nattack 0.01\nrelease 0.01\nnotes A4 - A5*2 E5/2\n",
+         2.25,
+         {{0.05, 0.48, 440.0, half},
+          {0.52, 0.98, 0.0, 0},
+          {1.02, 1.98, 880.0, half},
+          {2.02, 2.23, e5, half}}},
+        {"an effect", "wave square\npitch 300\nvolume 0.8\nattack 0.01\nhold 0.2\nrelease 0.01\n", 0.22,
+         {{0.02, 0.2, 300.0, 26214}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TAudioClip clip = Built(dir, c.Source);
+        ASSERT_EQ(clip.Rate, 22050);
+        EXPECT_NEAR(static_cast<double>(clip.Samples.size()) / clip.Rate, c.Seconds, 0.001);
+        for (const Span& span : c.Spans) {
+            SCOPED_TRACE(span.From);
+            const Heard heard = Listen(clip, span.From, span.To);
+            EXPECT_NEAR(heard.Peak, span.Peak, span.Peak / 20 + 1);
+            EXPECT_NEAR(heard.Hz, span.Hz, span.Hz * 0.03 + 0.1);
+        }
+    }
+}
 
 TEST(SoundTool, EffectAndTuneBuildToWavsOfTheirLength)
 {

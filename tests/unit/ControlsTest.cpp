@@ -103,7 +103,12 @@ TEST(KeyNames, NamesAndKeysGoBothWays)
 
 TEST(Controls, PadButtonsFollowTheirBindings)
 {
-    EXPECT_EQ(PadMapOf(DefaultControls()), DefaultPadMap());
+    // The README's gamepad column: the d-pad and the stick walk, A jumps, X
+    // and B shoot, Start starts, Back quits, Guide pauses as the pause key.
+    const TPadMap defaults{vk::Left, vk::Right, vk::Up, vk::Space, vk::Space, vk::Return, vk::Escape, VkPause, 0, 0,
+                           0,        0,         0,      vk::Left,  vk::Right};
+    EXPECT_EQ(PadMapOf(DefaultControls()), defaults);
+    EXPECT_EQ(DefaultPadMap(), defaults);
     TControls controls = DefaultControls();
     controls.Pad[static_cast<std::size_t>(TAction::Jump)] = {TPadControl::North};
     controls.Pad[static_cast<std::size_t>(TAction::Fullscreen)] = {TPadControl::South};

@@ -162,24 +162,52 @@ TEST(HeroFall, FromRestMovesPerUpdateUntilWhollyBelowThePicture)
     }
 }
 
+// The head test reads the row of the point 24 pixels above the hero's top,
+// so where he stands decides which row: from y 144 (the start) the row above
+// his own, from y 143 (after any landing) two rows above it.
 TEST(HeroJump, BumpOfTheHeadTurnsTheRiseIntoAFallFromRest)
 {
-    std::vector<uint8_t> tiles = FloorTiles();
-    tiles[41] = 1;  // cell 42: row 4, right above the hero's column
-    TempDir dir;
-    GameHarness h(dir.Path(), {}, {1920, 1080, false});
-    EnterPlay(h, tiles);
-    StartJump(h);
-    std::vector<int32_t> heights{h.P().FY()};
-    for (int32_t y : TickHeights(h, 8)) {
-        heights.push_back(y);
+    struct Case {
+        const char* Name;
+        std::size_t Ceiling;  // index of the solid cell over the hero's column 1
+        bool UpHeld;
+        std::vector<int32_t> Heights;  // after each update, from the first jump's
+    };
+    const Case cases[] = {
+        // Rises to 118, where the head test of the next update finds the tile:
+        // then falls from rest, 1, 1, 2, 2, 3, 3 pixels.
+        {"ceiling in row 4", 41, false, {135, 126, 118, 119, 120, 122, 124, 127, 130}},
+        // From 144 the probe at y 120 reads row 6, free: he rises to 135, where
+        // it reads row 5 and stops him. He falls from rest to 144, finds the
+        // floor and stands at 143. From there the probe at y 119 reads row 5
+        // at once: each jump after a landing is stopped in its first update,
+        // moves him a pixel down into the floor and lands him at 143 again.
+        {"ceiling in row 5, Up held", 51, true,
+         {135, 136, 137, 139, 141, 143, 143, 143, 143, 143}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> tiles = FloorTiles();
+        tiles[c.Ceiling] = 1;
+        TempDir dir;
+        GameHarness h(dir.Path(), {}, {1920, 1080, false});
+        EnterPlay(h, tiles);
+        h.KeyDown(vk::Up);
+        if (!c.UpHeld) {
+            h.Tick();
+            h.KeyUp(vk::Up);
+        }
+        std::vector<int32_t> heights = c.UpHeld ? std::vector<int32_t>{} : std::vector<int32_t>{h.P().FY()};
+        for (int32_t y : TickHeights(h, static_cast<int>(c.Heights.size() - heights.size()))) {
+            heights.push_back(y);
+        }
+        EXPECT_EQ(heights, c.Heights);
+        if (!c.UpHeld) {
+            h.Tick(10);
+        }
+        EXPECT_FALSE(h.P().FHeroJump());
+        EXPECT_EQ(h.P().FY(), 143);
     }
-    // Rises to 118, where the head test of the next update finds the tile.
-    const std::vector<int32_t> expected{-9, -9, -8, 1, 1, 2, 2, 3, 3};
-    EXPECT_EQ(Moves(144, heights), expected);
-    h.Tick(10);
-    EXPECT_FALSE(h.P().FHeroJump());
-    EXPECT_EQ(h.P().FY(), 143);
 }
 
 TEST(HeroShot, PosesOverFiftyUpdates)

@@ -47,10 +47,58 @@ std::string Slurp(const fs::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+constexpr uint16_t PauseKey = 19;
+constexpr uint16_t F12 = vk::F1 + 11;
+
+// The settings as the README's tables and its settings section give them,
+// written out here rather than taken from the code under test: a 640x400
+// window, the keys and pad buttons of the keys table (Z starts the game as a
+// key of its own, not through the start action), a dead zone of 8000, every
+// sound at full volume and on, and "Game Over" ends the program.
+TSettings DocumentedDefaults()
+{
+    TSettings s;
+    s.Window = {2, false, false};
+    s.Controls.Keys = {{
+        {{vk::Left}},
+        {{vk::Right}},
+        {{vk::Up}},
+        {{vk::Space}},
+        {{vk::Return}},
+        {{vk::Escape}},
+        {{PauseKey}, {'P'}},
+        {{vk::Return, true}},
+        {{F12}},
+    }};
+    using P = TPadControl;
+    s.Controls.Pad = {{{P::DpadLeft}, {P::DpadRight}, {P::South}, {P::West, P::East}, {P::Start}, {P::Back},
+                       {P::Guide}, {}, {}}};
+    s.Controls.DeadZone = 8000;
+    s.EndOfGame = TEndOfGame::Quit;
+    s.Volume = 100;
+    s.Mute = false;
+    return s;
+}
+
+void ExpectSettings(const TSettings& settings, const TSettings& expected)
+{
+    EXPECT_EQ(settings.Window.Scale, expected.Window.Scale);
+    EXPECT_EQ(settings.Window.IntegerScale, expected.Window.IntegerScale);
+    EXPECT_EQ(settings.Window.Fullscreen, expected.Window.Fullscreen);
+    for (std::size_t a = 0; a < ActionCount; ++a) {
+        SCOPED_TRACE(ActionName(static_cast<TAction>(a)));
+        EXPECT_EQ(settings.Controls.Keys[a], expected.Controls.Keys[a]);
+        EXPECT_EQ(settings.Controls.Pad[a], expected.Controls.Pad[a]);
+    }
+    EXPECT_EQ(settings.Controls.DeadZone, expected.Controls.DeadZone);
+    EXPECT_EQ(settings.EndOfGame, expected.EndOfGame);
+    EXPECT_EQ(settings.Volume, expected.Volume);
+    EXPECT_EQ(settings.Mute, expected.Mute);
+}
+
 void ExpectDefaults(const TSettings& settings)
 {
-    const TSettings defaults;
-    EXPECT_EQ(FormatSettings(settings), FormatSettings(defaults));
+    ExpectSettings(settings, DocumentedDefaults());
 }
 
 TEST(SettingsPath, FollowsTheConfigurationFolder)
@@ -64,14 +112,11 @@ TEST(SettingsPath, FollowsTheConfigurationFolder)
 
 TEST(Settings, DefaultsAreTheGameAsItAlwaysWas)
 {
-    const TSettings settings;
-    EXPECT_EQ(settings.Window.Scale, 2);
-    EXPECT_FALSE(settings.Window.IntegerScale);
-    EXPECT_FALSE(settings.Window.Fullscreen);
-    EXPECT_EQ(settings.EndOfGame, TEndOfGame::Quit);
-    EXPECT_EQ(PadMapOf(settings.Controls), DefaultPadMap());
-    EXPECT_EQ(settings.Volume, 100);
-    EXPECT_FALSE(settings.Mute);
+    ExpectDefaults(TSettings{});
+    // The buttons of the README's gamepad column; the stick always walks.
+    const TPadMap pad{vk::Left, vk::Right, vk::Up, vk::Space, vk::Space, vk::Return, vk::Escape, PauseKey, 0, 0, 0,
+                      0,        0,         vk::Left, vk::Right};
+    EXPECT_EQ(PadMapOf(TSettings{}.Controls), pad);
 }
 
 TEST_F(SettingsFolder, NoFileGivesTheDefaultsSilently)
@@ -87,6 +132,8 @@ TEST_F(SettingsFolder, AFileSetsWhatItNames)
     const TSettings settings = ReadSettings(Write("# comment\n"
                                                   "[window]\r\n"
                                                   "  scale = 3  \n"
+                                                  "; scale = 5, a comment too\n"
+                                                  "  ;fullscreen = true\n"
                                                   "integer_scale=true\n"
                                                   "[keys]\n"
                                                   "jump = W, Up\n"
@@ -104,6 +151,7 @@ TEST_F(SettingsFolder, AFileSetsWhatItNames)
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(settings.Window.Scale, 3);
     EXPECT_TRUE(settings.Window.IntegerScale);
+    EXPECT_FALSE(settings.Window.Fullscreen) << "set only on a comment line";
     EXPECT_EQ(settings.Controls.KeysOf(TAction::Jump), (std::vector<TKeyChord>{{'W'}, {vk::Up}}));
     EXPECT_EQ(settings.Controls.KeysOf(TAction::Fullscreen),
               (std::vector<TKeyChord>{{vk::F1 + 10}, {vk::Return, true}}));
@@ -194,11 +242,27 @@ TEST_F(SettingsFolder, WrittenSettingsReadBackTheSameWithEveryKeyCommented)
     settings.Controls.Keys[static_cast<std::size_t>(TAction::Shoot)] = {{'X'}, {vk::Control}, {'7'}};
     settings.Controls.Pad[static_cast<std::size_t>(TAction::Pause)] = {};
     settings.EndOfGame = TEndOfGame::Title;
+    settings.Window.IntegerScale = true;
+    settings.Controls.Pad[static_cast<std::size_t>(TAction::Jump)] = {TPadControl::North, TPadControl::DpadUp};
+    settings.Controls.DeadZone = 12000;
+    settings.Volume = 35;
+    settings.Mute = true;
     const fs::path path = FFolder / "made" / "settings.ini";
     WriteSettings(path, settings);
 
     std::ostringstream errors;
-    EXPECT_EQ(FormatSettings(ReadSettings(path, errors)), FormatSettings(settings));
+    TSettings expected = DocumentedDefaults();
+    expected.Window.Scale = 4;
+    expected.Window.Fullscreen = true;
+    expected.Controls.Keys[static_cast<std::size_t>(TAction::Shoot)] = {{'X'}, {vk::Control}, {'7'}};
+    expected.Controls.Pad[static_cast<std::size_t>(TAction::Pause)] = {};
+    expected.EndOfGame = TEndOfGame::Title;
+    expected.Window.IntegerScale = true;
+    expected.Controls.Pad[static_cast<std::size_t>(TAction::Jump)] = {TPadControl::North, TPadControl::DpadUp};
+    expected.Controls.DeadZone = 12000;
+    expected.Volume = 35;
+    expected.Mute = true;
+    ExpectSettings(ReadSettings(path, errors), expected);
     EXPECT_EQ(errors.str(), "");
     // Every key line has a comment line above it.
     std::istringstream lines(Slurp(path));

@@ -90,13 +90,15 @@ start_game "$level_game"
 geometry_is "$window" "$(centred_rect 960 600)" || fail "scale 3 from the file: window at $X $Y ${WIDTH}x${HEIGHT}"
 press Return
 retry 30 0.1 hero_is "20 144" 3 || fail "bound keys: Return did not start the game (hero at ${HERO:-nowhere})"
+# Up held leaves him standing; W, pressed while Up is still held, shows the
+# game was ticking all along and takes him up.
 xdotool keydown Up
 sleep 0.6
-xdotool keyup Up
 hero_is "20 144" 3 || fail "bound keys: Up jumps, though jump is bound to W alone (hero at $HERO)"
 xdotool keydown w
 retry 20 0.05 in_the_air 3 || fail "bound keys: W did not make the hero jump (hero at $HERO)"
 xdotool keyup w
+xdotool keyup Up
 [ ! -s "$game_log" ] || fail "a sound settings file was complained of: $(cat "$game_log")"
 close_window "closing the window with settings"
 

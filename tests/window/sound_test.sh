@@ -5,13 +5,30 @@
 # until the first jump and the jump's sound after it; --mute and the M key
 # keep it silent; no sound device at all is one line on standard error and
 # the game plays on.
-# Usage: sound_test.sh ULVAREN
-# Exit status 77 (skipped) when the episode was not built beside ULVAREN.
+# Usage: sound_test.sh ULVAREN with-sounds|without-sounds
+# With with-sounds the build makes the episode and its sounds beside ULVAREN,
+# and their absence fails the test; without-sounds skips it (exit status 77).
 set -u
-ulvaren=${1:?usage: sound_test.sh ULVAREN}
+usage="usage: sound_test.sh ULVAREN with-sounds|without-sounds"
+ulvaren=${1:?$usage}
+made=${2:?$usage}
 episode=$(dirname "$ulvaren")
-[ -f "$episode/LEVEL1.SF!" ] && [ -f "$episode/SOUNDS/JUMP.WAV" ] ||
-    { echo "no episode with sounds beside $ulvaren: skipped"; exit 77; }
+if [ ! -f "$episode/LEVEL1.SF!" ] || [ ! -f "$episode/SOUNDS/JUMP.WAV" ]; then
+    case "$made" in
+    with-sounds)
+        echo "FAIL: the build makes the episode and its sounds, but $episode holds no LEVEL1.SF! and SOUNDS/JUMP.WAV" >&2
+        exit 1
+        ;;
+    without-sounds)
+        echo "no episode with sounds beside $ulvaren: skipped"
+        exit 77
+        ;;
+    *)
+        echo "$usage" >&2
+        exit 2
+        ;;
+    esac
+fi
 
 # shellcheck source=xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
@@ -52,6 +69,17 @@ size_of() {
     stat -c %s "$audio" 2>/dev/null || echo 0
 }
 
+# M unmutes: the next jump, once he has landed, is heard. $1 names the step.
+unmute_and_jump() {
+    hold m 0.1
+    sleep 1.5
+    local mark
+    mark=$(size_of)
+    hold Up
+    sleep 0.5
+    [ -n "$(first_loud "$mark")" ] || fail "$1: the jump is not heard"
+}
+
 # Held for a while: a tap between two ticks is not seen on a busy machine.
 quit_game() {
     hold Escape 0.3
@@ -84,25 +112,28 @@ hold Up
 sleep 0.5
 [ "$(size_of)" -gt 0 ] || fail "--mute: the disk driver wrote nothing"
 [ -z "$(first_loud 0)" ] || fail "--mute: a sound was heard"
-# M unmutes: the next jump is heard.
-hold m 0.1
-sleep 1.5
-mark=$(size_of)
-hold Up
-sleep 0.5
-[ -n "$(first_loud "$mark")" ] || fail "--mute then M: the jump is not heard"
+unmute_and_jump "--mute then M"
 quit_game "--mute"
 
-# --- M mutes on the title screen, and the game stays silent.
-start_game
+# --- M mutes on the title screen, and the game stays silent: the device
+# goes on taking samples while he jumps, the recording shows the jump's key
+# reached the game, and M again brings the next jump's sound.
+recording="$work/m.rec"
+start_game --record "$recording"
 sleep 0.3
 hold m 0.1
 hold Return
 sleep 0.3
+mark=$(size_of)
 hold Up
 sleep 0.5
+# Half a second at 22050 samples of 2 bytes is 22050 bytes; a third of it
+# leaves room for a busy machine.
+[ $(($(size_of) - mark)) -gt 7000 ] || fail "M: no audio was written while he jumped ($(cat "$game_log"))"
 [ -z "$(first_loud 0)" ] || fail "M: a sound was heard while muted"
+unmute_and_jump "M twice"
 quit_game "M"
+[ "$(grep -c '^down Up$' "$recording")" -eq 2 ] || fail "M: the game did not get both jumps ($(cat "$recording"))"
 
 # --- no sound device: one line on standard error, no box, the game plays.
 (cd "$game" && SDL_AUDIODRIVER=no-such-driver exec ./ulvaren) >"$game_log" 2>&1 &
