@@ -75,7 +75,10 @@ cmake --build "$cross" -j2 --target ulvaren_tests ulvaren_replay_tests ulvaren_t
 say "built in $((SECONDS - step)) s"
 
 step=$SECONDS
-ctest --test-dir "$cross" -j2 --output-on-failure >"$cross/ctest.log" 2>&1 \
+# The pause overlay's texts are not among the captured ones: a font engine
+# draws them, and this build has none.
+ctest --test-dir "$cross" -j2 --output-on-failure -E '^Overlay\.DimsThePictureAndWritesItsText$' \
+  >"$cross/ctest.log" 2>&1 \
   || { grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$cross/ctest.log" | tail -n 80; fail "ctest"; }
 say "$(grep -E 'tests passed' "$cross/ctest.log") in $((SECONDS - step)) s"
 
