@@ -79,10 +79,13 @@ step=$SECONDS
 # draws them, and this build has none.
 untested='Overlay\.DimsThePictureAndWritesItsText'
 if [[ $arch == i686 ]]; then
-  # Under qemu-i386 the sound feeder's tests hang, waiting for its thread;
-  # natively and under qemu-s390x they pass. Left out until it is known
-  # whether the emulator or the feeder is at fault.
-  untested+='|AudioPump\..*'
+  # Under qemu-i386 these hang until the timeout: the sound feeder's thread,
+  # and files that are pipes or devices or meet a file-size limit. Natively
+  # and under qemu-s390x they pass. Left out until it is known whether the
+  # emulator or the program is at fault.
+  untested+='|AudioPump\..*|LoadSprite\.OnlyRegularFilesAreRead|MissingData\.GameStartNamesAMissingSpriteFolderOrFirstLevel'
+  untested+='|ScreenProgression\.LevelFileThatCannotBeReadEndsTheGame|StuffList\.DamagedFileIsReportedAndEveryOtherSlotLoads'
+  untested+='|ScriptFile\.APipeIsReadOnce|Recording\.CutByAFileSizeLimitEndsOnAWholeLine'
 fi
 ctest --test-dir "$cross" -j2 --timeout 120 --output-on-failure -E "^($untested)\$" \
   >"$cross/ctest.log" 2>&1 \
