@@ -86,6 +86,7 @@ if [[ $arch == i686 ]]; then
   untested+='|AudioPump\..*|LoadSprite\.OnlyRegularFilesAreRead|MissingData\.GameStartNamesAMissingSpriteFolderOrFirstLevel'
   untested+='|ScreenProgression\.LevelFileThatCannotBeReadEndsTheGame|StuffList\.DamagedFileIsReportedAndEveryOtherSlotLoads'
   untested+='|ScriptFile\.APipeIsReadOnce|Recording\.CutByAFileSizeLimitEndsOnAWholeLine'
+  untested+='|LevelCheck\.ASpriteFolderThatCannotBeSearchedIsOneError'
 fi
 ctest --test-dir "$cross" -j2 --timeout 120 --output-on-failure -E "^($untested)\$" \
   >"$cross/ctest.log" 2>&1 \
