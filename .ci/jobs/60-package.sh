@@ -33,11 +33,13 @@ git ls-files -z --cached --others --exclude-standard \
   | tar --null -T - -cf - | tar -xf - -C "$work/ulvaren"
 sudo apt-get build-dep -y "$work/ulvaren" >/dev/null
 
-# The tests ran in the test command; the packages are built without them.
+# Built as a build daemon builds it: the tests that need no display run in
+# the build, and a failing one fails it.
 build_start=$SECONDS
-(cd "$work/ulvaren" && DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -b) \
+(cd "$work/ulvaren" && DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b) \
   >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
 echo "package: dpkg-buildpackage took $((SECONDS - build_start)) s"
+grep -E '^[0-9]+% tests passed' "$work/build.log" | sed 's/^/package: /'
 changes=$(ls "$work"/ulvaren_*.changes)
 for package in "${packages[@]}"; do
   deb=$(ls "$work/${package}"_*.deb)

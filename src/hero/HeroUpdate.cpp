@@ -3,6 +3,7 @@
 // death animation and game over, the shot pose, the jump and fall under
 // gravity with the bump of the head and the landing; then the hero is drawn.
 #include "GameMain.h"
+#include "hero/ExtendedSum.h"
 
 #include <cmath>
 
@@ -12,12 +13,12 @@ namespace {
 
 // Held in extended precision, and every sum formed there before it is stored
 // back as a double: the pixel steps of a jump depend on the exact sums.
-constexpr long double GRAVITY = 0.55L;
-constexpr long double DeathStep = 0.03L;
+constexpr TExtendedConstant GRAVITY = ExtendedGravity;
+constexpr TExtendedConstant DeathStep = ExtendedDeathStep;
 
-double Accumulate(double AValue, long double AStep)
+double Accumulate(double AValue, TExtendedConstant AStep)
 {
-    return static_cast<double>(static_cast<long double>(AValue) + AStep);
+    return AddExtended(AValue, AStep);
 }
 
 // Nearest integer, ties to even (the default rounding mode).

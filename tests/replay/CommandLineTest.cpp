@@ -12,6 +12,11 @@
 #include <sys/wait.h>
 #endif
 
+// A cross build runs the executable under its emulator.
+#ifndef ULVAREN_RUN_PREFIX
+#define ULVAREN_RUN_PREFIX ""
+#endif
+
 namespace ulvaren::test {
 namespace {
 
@@ -186,7 +191,7 @@ TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
     const fs::path bad = dir.Write("bad.replay", std::string("tick\n\nleap\n"));
     const fs::path trace = dir.Path() / "trace.jsonl";
     const fs::path err = dir.Path() / "err.txt";
-    const std::string exe = Quote(ULVAREN_REPLAY_EXE);
+    const std::string exe = ULVAREN_RUN_PREFIX + Quote(ULVAREN_REPLAY_EXE);
     const std::string game = " --game-dir " + Quote(dir.Path());
 
     EXPECT_EQ(ExitStatus(std::system((exe + game + " --trace " + Quote(trace) + " " + Quote(script) + " 2>" +
@@ -209,6 +214,7 @@ TEST(ReplayExecutable, PlaysAFileAndRefusesABadLine)
     EXPECT_EQ(ReadWholeFile(err.string()), "ulvaren-replay: " + bad.string() + ": line 3: unknown command \"leap\"\n");
 }
 
+#ifndef ULVAREN_CAPTURED_TEXT
 // Without any font the title texts vanish, and the game says why, once for
 // the font name, however many sizes the title asks for.
 TEST(ReplayExecutable, AMissingFontIsNamedOnce)
@@ -220,12 +226,14 @@ TEST(ReplayExecutable, AMissingFontIsNamedOnce)
                                                                 "</cachedir></fontconfig>\n"));
     const fs::path script = dir.Write("title.replay", std::string("tick 70\npaint\n"));
     const fs::path err = dir.Path() / "err.txt";
-    const std::string command = "FONTCONFIG_FILE=" + Quote(config) + " " + Quote(ULVAREN_REPLAY_EXE) +
-                                " --game-dir " + Quote(dir.Path()) + " " + Quote(script) + " 2>" + Quote(err);
+    const std::string command = "FONTCONFIG_FILE=" + Quote(config) + " " + ULVAREN_RUN_PREFIX +
+                                Quote(ULVAREN_REPLAY_EXE) + " --game-dir " + Quote(dir.Path()) + " " + Quote(script) + " 2>" + Quote(err);
     EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0);
     EXPECT_EQ(ReadWholeFile(err.string()),
               "ulvaren: no font for \"Arial\" found through fontconfig; texts in that font are left out\n");
 }
+
+#endif
 
 }  // namespace
 }  // namespace ulvaren::test
