@@ -205,7 +205,7 @@ struct TReader {
         out = std::move(items);
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (times[i] > 1) {
-                Repeats.push_back("\"" + std::string(name(out[i])) + "\" is named " + std::to_string(times[i]) +
+                Repeats.push_back(Quoted(name(out[i])) + " is named " + std::to_string(times[i]) +
                                   " times; once is enough");
             }
         }
