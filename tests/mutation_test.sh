@@ -89,7 +89,7 @@ mutant keys.shot-holds-right src/GameKeys.cpp 'FKeys[vk::Right] && !FHeroShoot' 
 mutant keys.dead-no-orders src/GameKeys.cpp 'if (FHeroDead) {' 'if (FHeroDead && FHeroJump) {'
 # Jumping and falling.
 mutant jump.velocity src/hero/HeroUpdate.cpp 'FVelY = -10.0;' 'FVelY = -11.0;'
-mutant jump.gravity src/hero/HeroUpdate.cpp 'GRAVITY = 0.55L;' 'GRAVITY = 0.5L;'
+mutant jump.gravity src/hero/ExtendedSum.h 'ExtendedGravity{0x8ccccccccccccccdULL, -64}' 'ExtendedGravity{0x8000000000000000ULL, -64}'
 mutant jump.head-stop src/hero/HeroUpdate.cpp '        FVelY = 0.0;
     }
     FVelY = Accumulate(FVelY, GRAVITY);' '        FVelY = 1.0;
