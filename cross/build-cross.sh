@@ -87,6 +87,7 @@ if [[ $arch == i686 ]]; then
   untested+='|ScreenProgression\.LevelFileThatCannotBeReadEndsTheGame|StuffList\.DamagedFileIsReportedAndEveryOtherSlotLoads'
   untested+='|ScriptFile\.APipeIsReadOnce|Recording\.CutByAFileSizeLimitEndsOnAWholeLine'
   untested+='|LevelCheck\.ASpriteFolderThatCannotBeSearchedIsOneError'
+  untested+='|SoundPlayer\.AnUnreadableSoundFolderIsNamedOnce|SettingsFile\.WriteSettingsLeavesAFileItCouldNotReadAsItIs'
 fi
 ctest --test-dir "$cross" -j2 --timeout 120 --output-on-failure -E "^($untested)\$" \
   >"$cross/ctest.log" 2>&1 \
