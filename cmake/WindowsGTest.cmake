@@ -20,7 +20,7 @@ endforeach()
 # runner through; and paths compared as the system spells them, where the
 # game reports the name it opened with forward slashes; and text beyond the
 # title's letters, which are all the captured text holds. Also left out: mode
-# bits that make a folder unsearchable, symbolic links, a recording header
+# bits that make a folder unsearchable or unreadable, symbolic links, a recording header
 # with POSIX paths (Windows has its own cases), and the home-folder rule for
 # screenshots (Windows takes its known Pictures folder instead).
 set(ULVAREN_WINDOWS_SKIPPED_TESTS
@@ -36,7 +36,8 @@ set(ULVAREN_WINDOWS_SKIPPED_TESTS
   StuffList.CapacityOfTheNameArrays
   ReplayExecutable.PlaysAFileAndRefusesABadLine
   ReplayExecutable.AMissingFontIsNamedOnce
-  Overlay.DimsThePictureAndWritesItsText)
+  Overlay.DimsThePictureAndWritesItsText
+  SoundPlayer.AnUnreadableSoundFolderIsNamedOnce)
 
 function(gtest_discover_tests target)
   set(filter "")

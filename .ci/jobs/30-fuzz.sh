@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every fuzz target for 60 s from its corpus in tests/fuzz/corpus and the
+# Every fuzz target for 60 s, one a core at once, from its corpus in tests/fuzz/corpus and the
 # seeds made from the episode, in the sanitizer build of 20-sanitizers.sh
 # (made here when it is not there yet).
 # Any finding fails the job; its input is kept under build-sanitize/fuzz-work.
