@@ -25,5 +25,5 @@ ctest --test-dir build-sanitize --output-on-failure -j2 -E "$gl_tests"
 # so that the leaks it leaves at the end can be told apart by name (see
 # lsan.supp).
 swrast=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
-LD_PRELOAD="$swrast" ctest --test-dir build-sanitize --output-on-failure -R "$gl_tests"
+LD_PRELOAD="$swrast" ctest --test-dir build-sanitize --output-on-failure -j2 -R "$gl_tests"
 echo "sanitizers: $((SECONDS - start)) s"
