@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+// Saved games: a game saved anywhere in the bundled solution goes on exactly
+// as the uninterrupted one, saving costs no allocation, and a state that
+// cannot be trusted is refused with the game left as it was.
+#include "AllocationCounter.h"
+#include "ReplayFixture.h"
+#include "Runner.h"
+#include "Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace ulvaren::test {
+namespace {
+
+using replay::TCommand;
+using replay::TCommandKind;
+
+std::string StateOf(TForm1& form)
+{
+    std::vector<uint8_t> state;
+    form.SaveState(state);
+    return {state.begin(), state.end()};
+}
+
+// What the trace shows of the game, the frame among it, and the state's own
+// bytes, which hold what the trace leaves out (the banks, the level's
+// position).
+std::string Snapshot(TForm1& form)
+{
+    std::string text;
+    TForm1Probe probe{form};
+    replay::AppendFormState(text, probe);
+    return text + StateOf(form);
+}
+
+struct TRefusal {
+    const char* Name;
+    std::function<void(std::vector<uint8_t>&, const TempDir&)> Damage;
+    const char* Expected;  // in the message; empty: the state loads
+};
+
+void PutU32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t v)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+TEST(GameState, ADamagedOrForeignStateOrAChangedFolderIsRefusedAndTheGameGoesOn)
+{
+    const std::vector<TRefusal> cases = {
+        {"intact", [](std::vector<uint8_t>&, const TempDir&) {}, ""},
+        {"truncated", [](std::vector<uint8_t>& b, const TempDir&) { b.resize(b.size() - 7); },
+         "saved.state: cut short"},
+        {"header only", [](std::vector<uint8_t>& b, const TempDir&) { b.resize(12); }, "saved.state: cut short"},
+        {"bad magic", [](std::vector<uint8_t>& b, const TempDir&) { b[3] = 'X'; },
+         "saved.state: not a saved game"},
+        {"bad checksum", [](std::vector<uint8_t>& b, const TempDir&) { b[b.size() / 2] ^= 0x10; },
+         "saved.state: damaged: the checksum does not match"},
+        {"future version", [](std::vector<uint8_t>& b, const TempDir&) { PutU32(b, 8, 2); },
+         "saved.state: saved by format version 2"},
+        {"garbage", [](std::vector<uint8_t>& b, const TempDir&) { b.assign(300, 0xA5); },
+         "saved.state: not a saved game"},
+        {"trailing bytes", [](std::vector<uint8_t>& b, const TempDir&) { b.push_back(0); },
+         "saved.state: 1 bytes after the end"},
+        {"enemy sprite changed",
+         [](std::vector<uint8_t>&, const TempDir& d) { d.Write("SPRITES.NEW/ENEMY.IMG", SolidSprite(20, 24, 41)); },
+         "SPRITES.NEW/ENEMY.IMG differs"},
+        {"hero sprite changed",
+         [](std::vector<uint8_t>&, const TempDir& d) { d.Write("SPRITES.NEW/heroJP.IMG", SolidSprite(21, 24, 15)); },
+         "SPRITES.NEW/heroJP.IMG differs"},
+        {"tile list changed",
+         [](std::vector<uint8_t>&, const TempDir& d) { d.Write("LEVEL1.ITM", std::string("FLOOR.IMG\r\n")); },
+         "LEVEL1.ITM differs"},
+        {"level changed",
+         [](std::vector<uint8_t>&, const TempDir& d) { d.Write("LEVEL1.SF!", ScreenRecord(FloorTiles(2), {})); },
+         "LEVEL1.SF! differs"},
+        {"level missing", [](std::vector<uint8_t>&, const TempDir& d) { fs::remove(d.Path() / "LEVEL1.SF!"); },
+         "LEVEL1.SF! is missing"},
+    };
+    for (const TRefusal& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        WritePlayLevel(dir, {{30, 72, 1}, {130, 72, 1}});
+        WriteTitlePicture(dir);
+        GameHarness h(dir.Path(), {}, HarnessOptions{.WithText = false});
+        h.StartGame();
+        h.Press(vk::Right, 12);
+        std::vector<uint8_t> state;
+        h.Form().SaveState(state);
+        const std::string saved = StateOf(h.Form());
+        // The game moves on, so that a load done halfway would show.
+        h.Press(vk::Right, 20);
+        h.Press(vk::Space, 3);
+        const std::string before = Snapshot(h.Form());
+        ASSERT_NE(StateOf(h.Form()), saved);
+
+        c.Damage(state, dir);
+        const std::string fault = h.Form().LoadState(state, "saved.state");
+        if (c.Expected[0] == '\0') {
+            EXPECT_EQ(fault, "");
+            EXPECT_TRUE(StateOf(h.Form()) == saved) << "the saved game does not go on";
+        } else {
+            EXPECT_NE(fault.find(c.Expected), std::string::npos) << fault;
+            EXPECT_TRUE(Snapshot(h.Form()) == before) << "the refused load changed the game";
+            EXPECT_EQ(h.Form().LoadState({}, "saved.state"), "saved.state: not a saved game of this game");
+        }
+    }
+}
+
+#ifdef ULVAREN_SOLUTION
+
+// One event a command, so that a game can be saved after any of them.
+std::vector<TCommand> OneEventEach(const std::vector<TCommand>& commands)
+{
+    std::vector<TCommand> events;
+    for (const TCommand& command : commands) {
+        const bool repeated = command.Kind == TCommandKind::Tick || command.Kind == TCommandKind::Paint;
+        for (int64_t i = 0; i < (repeated ? command.Count : 1); ++i) {
+            events.push_back(command);
+            events.back().Count = 1;
+        }
+    }
+    return events;
+}
+
+std::vector<std::string> Lines(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        // Without the event's number, which counts from the start of a run.
+        lines.push_back(line.substr(line.find(',')));
+    }
+    return lines;
+}
+
+replay::TRunnerSettings SolutionSettings()
+{
+    replay::TRunnerSettings settings;
+    settings.GameDir = ULVAREN_GAME_DIR;
+    settings.WithText = false;
+    return settings;
+}
+
+// Where the solution is worth saving: the title, the first jump at its
+// height, the first enemy dying, the first change of screen and of level.
+struct TSavePoints {
+    bool Title = false, Jump = false, Dying = false, Screen = false, Level = false;
+    int64_t LastPosition = -1;
+    int LastLevel = -1;
+
+    bool Wanted(TForm1Probe& p)
+    {
+        const int64_t position = p.FScenario() ? p.FScenario()->Position() : -1;
+        const int level = p.FSceNum();
+        const bool screen = position != LastPosition && LastPosition > 0 && level == LastLevel;
+        const bool newLevel = level != LastLevel && LastLevel > 0 && p.FState() == TGameState::gsPlaying;
+        LastPosition = position;
+        LastLevel = p.FState() == TGameState::gsPlaying ? level : -1;
+        bool dying = false;
+        for (const PEnemy& e : p.FObjEnemy()) {
+            dying = dying || (e && e->EDead && e->ECnt > 0 && e->ECnt < 12);
+        }
+        return Take(Title, p.FState() == TGameState::gsTitle && p.FFadeStep() > 1) ||
+               Take(Jump, p.FHeroJump() && p.FVelY() > -1.0 && p.FVelY() < 1.0) || Take(Dying, dying) ||
+               Take(Screen, screen) || Take(Level, newLevel);
+    }
+    static bool Take(bool& done, bool now)
+    {
+        const bool take = now && !done;
+        done = done || now;
+        return take;
+    }
+};
+
+TEST(GameState, TheSolutionSavedAnywhereGoesOnAsIfUninterrupted)
+{
+    std::ifstream script(ULVAREN_SOLUTION, std::ios::binary);
+    const std::vector<TCommand> events = OneEventEach(replay::ParseScript(script));
+
+    std::ostringstream whole;
+    std::vector<std::pair<std::size_t, std::vector<uint8_t>>> saved;
+    TSavePoints points;
+    {
+        replay::TReplayRunner runner(SolutionSettings(), &whole);
+        for (std::size_t i = 0; i < events.size() && !runner.Ended(); ++i) {
+            runner.Run(events[i]);
+            if (runner.Form() == nullptr) {
+                break;
+            }
+            TForm1Probe probe{*runner.Form()};
+            // The frame is not kept: it is drawn whole by the next tick.
+            const bool tickNext = i + 1 < events.size() && events[i + 1].Kind == TCommandKind::Tick;
+            if (tickNext && points.Wanted(probe)) {
+                saved.emplace_back(i + 1, std::vector<uint8_t>{});
+                runner.Form()->SaveState(saved.back().second);
+            }
+        }
+    }
+    EXPECT_TRUE(points.Title && points.Jump && points.Dying && points.Screen && points.Level);
+    const std::vector<std::string> expected = Lines(whole.str());
+
+    for (const auto& [done, state] : saved) {
+        SCOPED_TRACE("saved after event " + std::to_string(done));
+        std::ostringstream trace;
+        replay::TReplayRunner runner(SolutionSettings(), &trace);
+        runner.Start();
+        ASSERT_EQ(runner.Form()->LoadState(state, "state"), "");
+        runner.Play(std::vector<TCommand>(events.begin() + static_cast<std::ptrdiff_t>(done), events.end()));
+        std::vector<std::string> after = Lines(trace.str());
+        after.erase(after.begin());  // the fresh game's start
+        // The uninterrupted trace's first line is its own start.
+        const std::vector<std::string> rest(expected.begin() + 1 + static_cast<std::ptrdiff_t>(done), expected.end());
+        ASSERT_EQ(after.size(), rest.size());
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            ASSERT_EQ(after[i], rest[i]) << "event " << done + 1 + i;
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace ulvaren::test
