@@ -178,6 +178,10 @@ struct TSavePoints {
     }
 };
 
+// The solution is played once whole, saving at the points; then it is played
+// again in a relay of fresh games, each loading the state the one before it
+// saved and playing on to the next point, where its own state must be the
+// uninterrupted game's to the byte, and its trace the same on the way.
 TEST(GameState, TheSolutionSavedAnywhereGoesOnAsIfUninterrupted)
 {
     std::ifstream script(ULVAREN_SOLUTION, std::ios::binary);
@@ -196,29 +200,41 @@ TEST(GameState, TheSolutionSavedAnywhereGoesOnAsIfUninterrupted)
             TForm1Probe probe{*runner.Form()};
             // The frame is not kept: it is drawn whole by the next tick.
             const bool tickNext = i + 1 < events.size() && events[i + 1].Kind == TCommandKind::Tick;
-            if (tickNext && points.Wanted(probe)) {
+            if (tickNext && (points.Wanted(probe) || i % 397 == 396)) {
                 saved.emplace_back(i + 1, std::vector<uint8_t>{});
                 runner.Form()->SaveState(saved.back().second);
             }
         }
     }
     EXPECT_TRUE(points.Title && points.Jump && points.Dying && points.Screen && points.Level);
+    ASSERT_GT(saved.size(), 10U);
     const std::vector<std::string> expected = Lines(whole.str());
 
-    for (const auto& [done, state] : saved) {
-        SCOPED_TRACE("saved after event " + std::to_string(done));
+    std::vector<uint8_t> state = saved.front().second;
+    for (std::size_t k = 0; k < saved.size(); ++k) {
+        const std::size_t from = saved[k].first;
+        const std::size_t to = k + 1 < saved.size() ? saved[k + 1].first : events.size();
+        SCOPED_TRACE("loaded after event " + std::to_string(from));
         std::ostringstream trace;
         replay::TReplayRunner runner(SolutionSettings(), &trace);
         runner.Start();
         ASSERT_EQ(runner.Form()->LoadState(state, "state"), "");
-        runner.Play(std::vector<TCommand>(events.begin() + static_cast<std::ptrdiff_t>(done), events.end()));
+        for (std::size_t i = from; i < to && !runner.Ended(); ++i) {
+            runner.Run(events[i]);
+        }
         std::vector<std::string> after = Lines(trace.str());
         after.erase(after.begin());  // the fresh game's start
         // The uninterrupted trace's first line is its own start.
-        const std::vector<std::string> rest(expected.begin() + 1 + static_cast<std::ptrdiff_t>(done), expected.end());
-        ASSERT_EQ(after.size(), rest.size());
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            ASSERT_EQ(after[i], rest[i]) << "event " << done + 1 + i;
+        const auto begin = expected.begin() + 1 + static_cast<std::ptrdiff_t>(from);
+        const std::vector<std::string> rest(begin, begin + static_cast<std::ptrdiff_t>(after.size()));
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            ASSERT_EQ(after[i], rest[i]) << "event " << from + 1 + i;
+        }
+        if (k + 1 < saved.size()) {
+            runner.Form()->SaveState(state);
+            ASSERT_TRUE(state == saved[k + 1].second) << "saved again after event " << to;
+        } else {
+            EXPECT_EQ(from + after.size() + 1, expected.size()) << "the game ended elsewhere";
         }
     }
 }
