@@ -239,6 +239,44 @@ TEST(GameState, TheSolutionSavedAnywhereGoesOnAsIfUninterrupted)
     }
 }
 
+// A game that saves every tick, as a rewind does, allocates nothing for it
+// once its buffer has held one state. The size and the times are recorded
+// for whoever weighs a ring of states.
+TEST(GameState, SavingAllocatesNothingOnceTheBufferHasRoom)
+{
+    std::ifstream script(ULVAREN_SOLUTION, std::ios::binary);
+    const std::vector<TCommand> events = OneEventEach(replay::ParseScript(script));
+    replay::TReplayRunner runner(SolutionSettings(), nullptr);
+    for (std::size_t i = 0; i < events.size() / 2; ++i) {
+        runner.Run(events[i]);
+    }
+    ASSERT_FALSE(runner.Ended());
+    TForm1& form = *runner.Form();
+    ASSERT_EQ(TForm1Probe{form}.FState(), TGameState::gsPlaying);
+    std::vector<uint8_t> state;
+    form.SaveState(state);
+
+    constexpr int Rounds = 200;
+    using Clock = std::chrono::steady_clock;
+    const int64_t before = replay::AllocationCount();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < Rounds; ++i) {
+        form.SaveState(state);
+    }
+    const Clock::time_point saved = Clock::now();
+    EXPECT_EQ(replay::AllocationCount() - before, 0);
+    for (int i = 0; i < Rounds / 10; ++i) {
+        ASSERT_EQ(form.LoadState(state, "state"), "");
+    }
+    const Clock::time_point loaded = Clock::now();
+    const auto micros = [](Clock::duration d, int n) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(d).count() / n;
+    };
+    RecordProperty("state_bytes", static_cast<int>(state.size()));
+    RecordProperty("save_us", static_cast<int>(micros(saved - start, Rounds)));
+    RecordProperty("load_us", static_cast<int>(micros(loaded - saved, Rounds / 10)));
+}
+
 #endif
 
 }  // namespace
