@@ -235,7 +235,7 @@ private:
     // what it holds; empty when they match. They stay loaded either way: the
     // caller keeps the banks they replace.
     [[nodiscard]] std::string ReloadBanks(const TSavedGame& saved);
-    void CommitState(TSavedGame& saved);
+    void CommitState(const TSavedGame& saved);
 };
 
 }  // namespace ulvaren

@@ -271,9 +271,26 @@ void TForm1::WriteStateBody(TStateWriter& w)
         }
         w.U8(bits);
     }
-    THeroState hero{FX,         FY,         FLastX, FLastY,  FCurImg,       FLastImg,   FHeroShoot,
-                    FShootY,    FHeroJump,  FHeroDead, FVelY, FShootDelay, static_cast<uint16_t>(FDir),
-                    FActiveEnemys, FCnt,    FAKill, FNEnemys, FSceNum,     FHeroSpeed, FEnemySpeed};
+    THeroState hero{.X = FX,
+                    .Y = FY,
+                    .LastX = FLastX,
+                    .LastY = FLastY,
+                    .CurImg = FCurImg,
+                    .LastImg = FLastImg,
+                    .Shoot = FHeroShoot,
+                    .ShootY = FShootY,
+                    .Jump = FHeroJump,
+                    .Dead = FHeroDead,
+                    .VelY = FVelY,
+                    .ShootDelay = FShootDelay,
+                    .Dir = static_cast<uint16_t>(FDir),
+                    .ActiveEnemys = FActiveEnemys,
+                    .Cnt = FCnt,
+                    .AKill = FAKill,
+                    .NEnemys = FNEnemys,
+                    .SceNum = FSceNum,
+                    .HeroSpeed = FHeroSpeed,
+                    .EnemySpeed = FEnemySpeed};
     TWriteField write{w};
     ExchangeHero(write, hero);
     for (const PEnemy& e : FObjEnemy) {

@@ -17,14 +17,15 @@ std::string SpritePath(const std::string& name)
 
 std::string Differs(const std::string& file) { return file + " differs from the one the game was saved with"; }
 
+// A slot that no name filled this time was filled by a name of a list that
+// has changed since: lists is what names them.
 template <typename Bank, std::size_t N>
 std::string CompareBank(const Bank& bank, const std::array<uint64_t, N>& hashes,
-                        const std::array<std::string, N>& origins)
+                        const std::array<std::string, N>& origins, const std::string& lists)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (StateSpriteHash(bank.data()[i]) != hashes[i]) {
-            return origins[i].empty() ? "a sprite bank slot the game filled is empty now"
-                                      : Differs(SpritePath(origins[i]));
+            return Differs(origins[i].empty() ? lists : SpritePath(origins[i]));
         }
     }
     return {};
@@ -63,7 +64,13 @@ std::unique_ptr<TFileStream> OpenSavedScenario(const TSavedGame& saved, std::str
         fault = name + " is missing from the game folder";
         return nullptr;
     }
-    auto stream = std::make_unique<TFileStream>(name);
+    std::unique_ptr<TFileStream> stream;
+    try {
+        stream = std::make_unique<TFileStream>(name);
+    } catch (const Exception& error) {
+        fault = error.what();
+        return nullptr;
+    }
     if (stream->Size() != saved.ScenarioSize || StateStreamHash(*stream) != saved.ScenarioHash) {
         fault = Differs(name);
         return nullptr;
@@ -96,12 +103,13 @@ std::string TForm1::ReloadBanks(const TSavedGame& saved)
     if (saved.FirstBankLevel != 0 && !SameNames(FBgFiles, FSprCount, saved.TileNames)) {
         return Differs(level + ".ITM");
     }
-    std::string fault = CompareBank(FHeroSpr, saved.HeroHashes, heroFrom);
+    const std::string lists = "a list of LEVEL" + std::to_string(saved.FirstBankLevel) + " to " + level;
+    std::string fault = CompareBank(FHeroSpr, saved.HeroHashes, heroFrom, lists);
     if (fault.empty()) {
-        fault = CompareBank(FEnemySpr, saved.EnemyHashes, enemyFrom);
+        fault = CompareBank(FEnemySpr, saved.EnemyHashes, enemyFrom, lists);
     }
     if (fault.empty()) {
-        fault = CompareBank(FBgSpr, saved.TileHashes, tileFrom);
+        fault = CompareBank(FBgSpr, saved.TileHashes, tileFrom, lists);
     }
     return fault;
 }
@@ -158,7 +166,7 @@ std::string TForm1::LoadState(std::span<const uint8_t> bytes, const std::string&
     return {};
 }
 
-void TForm1::CommitState(TSavedGame& saved)
+void TForm1::CommitState(const TSavedGame& saved)
 {
     FState = saved.State;
     FFadeStep = saved.FadeStep;

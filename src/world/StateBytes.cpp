@@ -66,8 +66,9 @@ void TStateWriter::F64(double v) { U64(std::bit_cast<uint64_t>(v)); }
 
 void TStateWriter::Text(std::string_view text)
 {
-    U8(static_cast<uint8_t>(text.size()));
-    for (const char c : text.substr(0, 255)) {
+    const std::string_view kept = text.substr(0, 0xFFFF);
+    U16(static_cast<uint16_t>(kept.size()));
+    for (const char c : kept) {
         U8(static_cast<uint8_t>(c));
     }
 }
@@ -122,7 +123,7 @@ double TStateReader::F64() { return std::bit_cast<double>(U64()); }
 
 std::string TStateReader::Text()
 {
-    const std::span<const uint8_t> b = Take(U8());
+    const std::span<const uint8_t> b = Take(U16());
     return {b.begin(), b.end()};
 }
 

@@ -31,7 +31,7 @@ public:
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     // The exact bit pattern, so the value reads back to the last bit.
     void F64(double v);
-    // A length byte and the bytes; longer texts are a fault of the caller.
+    // A 16-bit length and the bytes; a name is never near that long.
     void Text(std::string_view text);
     [[nodiscard]] std::size_t Size() const { return FOut.size(); }
     // Overwrites four bytes written before, at offset.

@@ -81,6 +81,12 @@ TEST(GameState, ADamagedOrForeignStateOrAChangedFolderIsRefusedAndTheGameGoesOn)
          "LEVEL1.SF! differs"},
         {"level missing", [](std::vector<uint8_t>&, const TempDir& d) { fs::remove(d.Path() / "LEVEL1.SF!"); },
          "LEVEL1.SF! is missing"},
+        {"level is a folder",
+         [](std::vector<uint8_t>&, const TempDir& d) {
+             fs::remove(d.Path() / "LEVEL1.SF!");
+             d.MakeDir("LEVEL1.SF!");
+         },
+         "LEVEL1.SF!"},
     };
     for (const TRefusal& c : cases) {
         SCOPED_TRACE(c.Name);
