@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ struct THeroEntry {
     double VelY = 0.0;
 };
 
+class TStateWriter;
+struct TSavedGame;
+
 class TForm1 : public TForm {
 public:
     explicit TForm1(TApplication& application);
@@ -98,6 +102,14 @@ public:
     // lists leave alone hold what those levels put there, and the hero
     // arrives on the first screen as given, as from a screen before it.
     void SetStartEntry(const THeroEntry& entry) { FStartEntry = entry; }
+
+    // The running game as bytes (see docs/file-formats.md), into out: once
+    // out has held one state, saving allocates nothing.
+    void SaveState(std::vector<uint8_t>& out);
+    // Goes on from a state SaveState made, with the game folder this game
+    // plays in. Empty when done; otherwise why not, naming source or the file
+    // at fault, and the game is exactly as it was.
+    [[nodiscard]] std::string LoadState(std::span<const uint8_t> bytes, const std::string& source);
 
 private:
     friend struct TForm1Probe;
@@ -214,6 +226,16 @@ private:
     void DrawEnemyFrame(const TEnemy& AEnemy, int64_t AFrame);
     bool TouchesHero(const TEnemy& AEnemy) const;
     int32_t ChooseShotTarget() const;
+
+    // Saved games.
+    void WriteStateBody(TStateWriter& w);
+    void WriteBankState(TStateWriter& w);
+    void WriteScenarioState(TStateWriter& w);
+    // The banks as the levels of a saved game load them, checked against
+    // what it holds; empty when they match. They stay loaded either way: the
+    // caller keeps the banks they replace.
+    [[nodiscard]] std::string ReloadBanks(const TSavedGame& saved);
+    void CommitState(const TSavedGame& saved);
 };
 
 }  // namespace ulvaren
