@@ -22,7 +22,12 @@ target_compile_definitions(ulvaren_libretro PRIVATE
 # Only the frontend's entry points are seen from outside: the game's own
 # symbols never meet those of the program that loads the core.
 set(ULVAREN_CORE_EXPORTS ${PROJECT_SOURCE_DIR}/src/platform/libretro/exports.map)
-target_link_options(ulvaren_libretro PRIVATE -Wl,--version-script=${ULVAREN_CORE_EXPORTS} -Wl,--no-undefined)
+target_link_options(ulvaren_libretro PRIVATE -Wl,--version-script=${ULVAREN_CORE_EXPORTS})
+# A symbol missing from the core shows when it is linked, not when a frontend
+# loads it; clang's sanitizers leave their runtime to the program, though.
+if(NOT ULVAREN_SANITIZE)
+  target_link_options(ulvaren_libretro PRIVATE -Wl,--no-undefined)
+endif()
 set_target_properties(ulvaren_libretro PROPERTIES
   PREFIX "" OUTPUT_NAME ulvaren_libretro
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin

@@ -2,6 +2,7 @@
 // The built core opened as a frontend opens it, and played: the bundled
 // solution through the RetroPad must give, tick for tick, the pictures and the
 // ending the replay runner gives for the same script.
+#include "AllocationCounter.h"
 #include "GameHarness.h"
 #include "GameProbe.h"
 #include "Runner.h"
@@ -314,6 +315,8 @@ struct TitleFrames {
     unsigned Height = 0;
     std::vector<uint32_t> Picture;
     bool Heard = false;
+    int64_t LoadAllocations = 0;   // while the game was loaded
+    int64_t FrameAllocations = 0;  // in the title's frames once it is up
 };
 
 TitleFrames PlayTitle(const char* content, const std::string& scale, const std::string& sound)
@@ -322,7 +325,9 @@ TitleFrames PlayTitle(const char* content, const std::string& scale, const std::
     frontend.Options["ulvaren_scale"] = scale;
     frontend.Options["ulvaren_sound"] = sound;
     LoadedCore core(frontend);
+    const int64_t beforeLoad = ulvaren::replay::AllocationCount();
     EXPECT_TRUE(core.Load(content));
+    const int64_t loadAllocations = ulvaren::replay::AllocationCount() - beforeLoad;
     // Long enough for the title's words to fade in; then Y starts the game
     // and, pressed again, shoots, which is heard.
     const auto run = [&core, &frontend](uint32_t held, int frames) {
@@ -331,13 +336,16 @@ TitleFrames PlayTitle(const char* content, const std::string& scale, const std::
             core.Api.Run();
         }
     };
-    run(0, 40);
+    run(0, 2);
+    const int64_t beforeFrames = ulvaren::replay::AllocationCount();
+    run(0, 38);
+    const int64_t frameAllocations = ulvaren::replay::AllocationCount() - beforeFrames;
     const std::vector<uint32_t> title = frontend.Picture;
     run(1U << RETRO_DEVICE_ID_JOYPAD_Y, 1);
     run(0, 2);
     run(1U << RETRO_DEVICE_ID_JOYPAD_Y, 4);
     EXPECT_FALSE(frontend.Shutdown);
-    return {frontend.Width, frontend.Height, title, frontend.Heard};
+    return {frontend.Width, frontend.Height, title, frontend.Heard, loadAllocations, frameAllocations};
 }
 
 // The picture at scale 1 with every pixel made scale by scale.
@@ -355,12 +363,16 @@ std::vector<uint32_t> Enlarged(const std::vector<uint32_t>& picture, unsigned wi
 
 // A file of the episode's folder as content plays that folder as the core
 // does without content; the options scale the picture and silence the sound.
+// The title's frames allocate nothing.
 TEST(LibretroCore, ContentAndOptions)
 {
     const TitleFrames plain = PlayTitle(nullptr, "1", "on");
     ASSERT_EQ(plain.Width, 320U);
     ASSERT_EQ(plain.Height, 200U);
     EXPECT_TRUE(plain.Heard);
+    // The count sees the core's allocations, and a frame makes none.
+    EXPECT_GT(plain.LoadAllocations, 0);
+    EXPECT_EQ(plain.FrameAllocations, 0);
     const std::string content = std::string(ULVAREN_GAME_DIR) + "/LEVEL1.SF!";
     for (const unsigned scale : {1U, 3U}) {
         for (const std::string sound : {"on", "off"}) {

@@ -285,9 +285,17 @@ RETRO_API void retro_run()
     if (!Core.Game) {
         return;
     }
-    ApplyOptions();
-    Core.Game->Frame(Core.Pad.Update(HeldButtons()));
-    if (Core.Game->Ended() && !Core.ShutdownAsked) {
+    bool failed = false;
+    try {
+        ApplyOptions();
+        Core.Game->Frame(Core.Pad.Update(HeldButtons()));
+    } catch (const std::exception& error) {
+        // The game reports its own errors in its boxes; what escapes them
+        // must not cross into the frontend, which would end with it.
+        Say(RETRO_LOG_ERROR, error.what());
+        failed = true;
+    }
+    if ((failed || Core.Game->Ended()) && !Core.ShutdownAsked) {
         // As the program ends with its game.
         Core.ShutdownAsked = true;
         Core.Environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
