@@ -12,7 +12,6 @@
 
 #include <libretro.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -220,7 +219,7 @@ RETRO_API void retro_get_system_info(retro_system_info* info)
     std::memset(info, 0, sizeof(*info));
     info->library_name = "Ulvaren";
     info->library_version = ULVAREN_VERSION;
-    info->valid_extensions = "sf!|stf|itm|pic|img";
+    info->valid_extensions = "sf!|stf|itm|pic";
     info->need_fullpath = true;
     info->block_extract = true;
 }
