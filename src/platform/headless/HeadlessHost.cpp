@@ -2,8 +2,7 @@
 // The headless backend.
 #include "platform/headless/HeadlessHost.h"
 
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/FormEvents.h"
 
 #include <algorithm>
 #include <cstring>
@@ -187,48 +186,22 @@ void HeadlessHost::Run(TApplication& /*application*/, TForm& /*mainForm*/)
 
 bool HeadlessHost::Tick(TApplication& application)
 {
-    TForm* form = application.MainForm();
-    if (application.Terminated() || form == nullptr) {
-        return false;
-    }
-    bool ran = false;
-    for (TTimer* timer : form->Timers()) {
-        if (timer->Enabled() && !application.Terminated()) {
-            form->DoTimer(*timer);
-            ran = true;
-        }
-    }
-    return ran;
+    return DeliverTick(application);
 }
 
 bool HeadlessHost::Paint(TApplication& application)
 {
-    TForm* form = application.MainForm();
-    if (application.Terminated() || form == nullptr) {
-        return false;
-    }
-    form->DoPaint();
-    return true;
+    return DeliverPaint(application);
 }
 
 bool HeadlessHost::KeyDown(TApplication& application, uint16_t key, TShiftState shift)
 {
-    TForm* form = application.MainForm();
-    if (application.Terminated() || form == nullptr) {
-        return false;
-    }
-    form->DoKeyDown(key, shift);
-    return true;
+    return DeliverKeyDown(application, key, shift);
 }
 
 bool HeadlessHost::KeyUp(TApplication& application, uint16_t key)
 {
-    TForm* form = application.MainForm();
-    if (application.Terminated() || form == nullptr) {
-        return false;
-    }
-    form->DoKeyUp(key, TShiftState{});
-    return true;
+    return DeliverKeyUp(application, key);
 }
 
 void HeadlessHost::Close(TApplication& application)
