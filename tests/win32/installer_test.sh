@@ -80,8 +80,8 @@ grep -q '^screenshot = F11' "$settings" && grep -q '^end = title' "$settings" ||
     fail "the written settings file is not as expected: $(cat "$settings")"
 
 # The game from its Start menu entry: the window with the settled title, then
-# F12, which no longer saves a screenshot, and F11, which does; Enter and
-# Escape, after which the title comes back; then Alt+F4.
+# F12, which no longer saves a screenshot, and Enter; in play F11, which does,
+# and Escape, after which the title comes back; then Alt+F4.
 "$wine" start /wait /unix "$link" >"$game_log" 2>&1 &
 game_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ulvaren$' | head -n1)
@@ -93,15 +93,6 @@ import -window "$window" -depth 8 "$work/title.png" 2>/dev/null || fail "cannot 
 [ "$(convert "$work/title.png" -format '%[fx:maxima.r>0.5]' info:)" = 1 ] || fail "the window shows no title"
 [ -z "$shots" ] || cp "$work/title.png" "$shots/installed-title.png"
 pictures=$(unix_path "C:\\users\\$(id -un)\\Pictures\\Ulvaren")
-made() {
-    made=$(find -L "$pictures" -name 'ulvaren-*.png' 2>/dev/null | head -n1)
-    [ -n "$made" ]
-}
-xdotool key F12
-sleep 1
-! made || fail "F12 saved a screenshot though the settings bind the screenshot to F11"
-xdotool key F11
-retry 50 0.1 made || fail "F11 saved no screenshot in $pictures"
 # A game started and ended with the quit key: the title again, not the end.
 # Each key is held past a tick: a shorter tap may fall between two.
 press() {
@@ -109,9 +100,24 @@ press() {
     sleep 0.2
     xdotool keyup "$1"
 }
+shots_made() {
+    find -L "$pictures" -name 'ulvaren-*.png' 2>/dev/null | wc -l
+}
+# F12, then Enter. The game takes its keys in order and saves a screenshot
+# as the key comes: once Enter is seen to have started the game, F12 has
+# been taken, and had it saved a screenshot, the file would be there.
+xdotool key F12
 press Return
-sleep 1
-import -window "$window" -depth 8 "$work/play.png" 2>/dev/null || fail "cannot take a picture of the window"
+game_started() {
+    import -window "$window" -depth 8 "$work/play.png" 2>/dev/null &&
+        [ "$(compare -metric AE "$work/title.png" "$work/play.png" null: 2>&1 | cut -d' ' -f1)" -gt 1000 ]
+}
+retry 20 0.5 game_started || fail "Enter did not start the game"
+[ "$(shots_made)" = 0 ] || fail "F12 saved a screenshot though the settings bind the screenshot to F11"
+# F11, then Escape: the screenshot there once the title is back is F11's,
+# made after the press, and the only one.
+touch "$work/before-f11"
+xdotool key F11
 press Escape
 sleep 2.5
 # The program is the window: the start command that launched it through the
@@ -122,9 +128,12 @@ title_again() {
     import -window "$window" -depth 8 "$work/again.png" 2>/dev/null &&
         [ "$(compare -metric AE "$work/title.png" "$work/again.png" null: 2>&1 | cut -d' ' -f1)" -le 40 ]
 }
-[ "$(compare -metric AE "$work/title.png" "$work/play.png" null: 2>&1 | cut -d' ' -f1)" -gt 1000 ] ||
-    fail "Enter did not start the game"
 retry 20 0.5 title_again || fail "the title did not come back after the quit key"
+made() {
+    made=$(find -L "$pictures" -name 'ulvaren-*.png' -newer "$work/before-f11" 2>/dev/null | head -n1)
+    [ -n "$made" ]
+}
+made && [ "$(shots_made)" = 1 ] || fail "F11 saved no screenshot in $pictures, or not F11 alone: $(ls "$pictures" 2>&1)"
 xdotool key alt+F4
 window_gone() {
     ! xdotool getwindowname "$window" >/dev/null 2>&1

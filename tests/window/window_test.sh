@@ -296,6 +296,14 @@ if [ -n "$pad_driver" ]; then
     cmp -s "$work/held1.ppm" "$work/held2.ppm" || fail "pause: the hero moved while paused"
     xdotool key Pause
     retry 20 0.1 caption_is "Ulvaren" || fail "pause: the pause key did not go on"
+    # In about as long as the pause was watched, the hero is seen in two
+    # places: the game was able to move him in such a span.
+    retry 10 0.1 hero_at || fail "pause: no hero to be seen after the pause"
+    resumed_at=$HERO
+    moved_from() {
+        hero_at && [ "$HERO" != "$1" ]
+    }
+    retry 10 0.1 moved_from "$resumed_at" || fail "pause: the hero stands in the air after the pause (at $HERO)"
     retry 40 0.1 landed_at "$air_x" || fail "pause: the hero did not come down after the pause (at ${HERO:-nowhere})"
 
     # The window losing the focus lets go of what the keyboard holds, and of

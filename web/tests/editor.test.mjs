@@ -116,16 +116,29 @@ async function playToTheSecondScreen() {
   await page.frameLocator('#game').locator('canvas').click();
   await page.keyboard.down('ArrowRight');
   // A take-off at x 136 to 140 clears the one-tile pit at x 155 (measured
-  // with the replay runner): Up is pressed from inside the frame as soon as
-  // he reaches x 137, so no round trip to the test delays it.
+  // with the replay runner); he walks 5 px a tick, so from x 140 only. The
+  // page presents a picture after every tick that moves him: the picture
+  // showing him there is the moment, and the press made as soon as the
+  // program has handed back is read before the next tick, however late the
+  // ticks run. Let go two ticks later.
   await frame.evaluate(() => new Promise((done) => {
+    const page = Module.ulvarenPage;
+    const present = page.present;
     const press = (type) => window.dispatchEvent(new KeyboardEvent(type, { key: 'ArrowUp', code: 'ArrowUp' }));
-    const poll = setInterval(() => {
-      if ((window.ulvarenPlay.state()?.FX ?? 0) < 137) return;
-      clearInterval(poll);
-      press('keydown');
-      setTimeout(() => { press('keyup'); done(); }, 60);
-    }, 3);
+    let held = -1;
+    page.present = (...picture) => {
+      present(...picture);
+      queueMicrotask(() => {
+        if (held < 0 && (window.ulvarenPlay.state()?.FX ?? 0) >= 137) {
+          press('keydown');
+          held = 0;
+        } else if (held >= 0 && ++held === 2) {
+          press('keyup');
+          page.present = present;
+          done();
+        }
+      });
+    };
   }));
   await page.waitForFunction(() => {
     const play = document.getElementById('game').contentWindow.ulvarenPlay;
@@ -188,15 +201,8 @@ test('a level drawn with the mouse: warnings as it changes, play-tested, saved a
   assert.deepEqual((await editor('screens'))[0].tiles.slice(70), [1, 1, 1, 1, 1, 0, 1, 1, 1, 1]);
 
   // Play-tested from screen 1 with key events: Right held, Up at the pit's
-  // edge, until the hero is on screen 2; Escape returns to the editor. A
-  // busy machine may run ticks late and the jump with them: a fall returns
-  // to the editor too, and the play-test is started again.
-  let reached = false;
-  for (let attempt = 1; attempt <= 3 && !reached; attempt += 1) {
-    reached = await playToTheSecondScreen();
-    if (!reached) t.diagnostic(`play-test ${attempt}: ${await page.textContent('#status')}`);
-  }
-  assert.ok(reached, 'the hero reaches screen 2 in the play-test');
+  // edge, until the hero is on screen 2; Escape returns to the editor.
+  assert.ok(await playToTheSecondScreen(), `the hero reaches screen 2 in the play-test: ${await page.textContent('#status')}`);
   // Held over a tick or two, as a player's key is.
   await page.keyboard.down('Escape');
   await page.waitForTimeout(120);

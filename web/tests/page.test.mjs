@@ -64,11 +64,23 @@ async function tap(page, key) {
   await page.keyboard.up(key);
 }
 
+// The hero stands over a while in which the game ran: the wolf on the first
+// screen goes on with its round meanwhile. A game that ran no tick would show
+// a standing hero as well.
 async function standsStill(page) {
   const first = await state(page);
   await page.waitForTimeout(aWhile);
   const second = await state(page);
+  assert.notDeepEqual(second.enemies, first.enemies, 'no tick ran meanwhile');
   return first.FX === second.FX;
+}
+
+// Paused, nothing of the game changes over a while.
+async function heldStill(page) {
+  const first = await state(page);
+  await page.waitForTimeout(aWhile);
+  assert.equal(await page.evaluate(() => window.ulvaren.paused()), true, 'the game is not paused');
+  return JSON.stringify(await state(page)) === JSON.stringify(first);
 }
 
 const canvasPixels = (page) => page.evaluate(() => {
@@ -173,7 +185,10 @@ test('losing the focus lets every key go; a hidden tab pauses; the pause keeps t
   for (const key of ['PageDown', 'End', 'Space', 'ArrowDown']) await tap(page, key);
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
 
-  // Paused, the picture stays as it was and the word is over it, not in it.
+  await tap(page, 'Enter');
+  await waitFor(page, 'play', (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
+  // Paused, the picture stays as it was and the word is over it, not in it;
+  // after the pause, in as long again, the wolf walks on in the picture.
   await tap(page, 'p');
   await page.waitForFunction(() => window.ulvaren.paused());
   const before = await canvasPixels(page);
@@ -184,29 +199,29 @@ test('losing the focus lets every key go; a hidden tab pauses; the pause keeps t
   await page.click('#pause');
   await page.waitForFunction(() => !window.ulvaren.paused());
   assert.equal(await page.locator('#paused').isVisible(), false);
+  await page.waitForTimeout(aWhile);
+  assert.ok((await canvasPixels(page)).some((value, i) => value !== before[i]), 'the picture stands still after the pause');
 
-  await tap(page, 'Enter');
-  await waitFor(page, 'play', (s) => s && s.FState === 'gsPlaying' && s.FLoaded);
-  const walkThenLose = async (lose) => {
+  const walkThenLose = async (lose, standing) => {
     await page.keyboard.down('ArrowRight');
     const walking = await state(page);
     await waitFor(page, 'a walk', (s) => s.FX > walking.FX + 3);
     await lose();
-    assert.ok(await standsStill(page), 'the hero walks on');
+    assert.ok(await standing(page), 'the hero walks on');
     await page.keyboard.up('ArrowRight');
   };
-  await walkThenLose(() => page.evaluate(() => window.dispatchEvent(new Event('blur'))));
+  await walkThenLose(() => page.evaluate(() => window.dispatchEvent(new Event('blur'))), standsStill);
   assert.equal(await page.evaluate(() => window.ulvaren.paused()), false, 'a blur alone pauses');
 
   await walkThenLose(() => page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
-  }));
+  }), heldStill);
   assert.equal(await page.evaluate(() => window.ulvaren.paused()), true, 'a hidden tab goes on');
   await page.evaluate(() => { delete document.visibilityState; });
   // Keys pressed while paused are held back; Pause goes on.
   await page.keyboard.down('ArrowRight');
-  assert.ok(await standsStill(page));
+  assert.ok(await heldStill(page));
   await tap(page, 'Pause');
   await page.waitForFunction(() => !window.ulvaren.paused());
   assert.ok(await standsStill(page), 'a key pressed during the pause walks');
