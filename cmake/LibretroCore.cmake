@@ -12,8 +12,8 @@ set_target_properties(ulvaren_platform ulvaren_masktext ulvaren_text ulvaren_ima
   ulvaren_game ulvaren_app PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(ulvaren_libretro MODULE
-  platform/libretro/CoreGame.cpp platform/libretro/CorePath.cpp platform/libretro/FrameAudio.cpp
-  platform/libretro/LibretroCore.cpp platform/libretro/LibretroHost.cpp platform/libretro/RetroPad.cpp)
+  libretro/CoreGame.cpp libretro/LibretroCore.cpp platform/libretro/CorePath.cpp platform/libretro/FrameAudio.cpp
+  platform/libretro/LibretroHost.cpp platform/libretro/RetroPad.cpp)
 # After our own: the folder holds many more headers of the frontends.
 target_include_directories(ulvaren_libretro SYSTEM AFTER PRIVATE ${ULVAREN_LIBRETRO_INCLUDE_DIR})
 target_link_libraries(ulvaren_libretro PRIVATE ulvaren_app ulvaren_game ulvaren_text ${CMAKE_DL_LIBS})
@@ -21,7 +21,7 @@ target_compile_definitions(ulvaren_libretro PRIVATE
   ULVAREN_VERSION="${PROJECT_VERSION}" ULVAREN_CORE_TO_GAME="${ULVAREN_CORE_TO_GAME}")
 # Only the frontend's entry points are seen from outside: the game's own
 # symbols never meet those of the program that loads the core.
-set(ULVAREN_CORE_EXPORTS ${PROJECT_SOURCE_DIR}/src/platform/libretro/exports.map)
+set(ULVAREN_CORE_EXPORTS ${PROJECT_SOURCE_DIR}/src/libretro/exports.map)
 target_link_options(ulvaren_libretro PRIVATE -Wl,--version-script=${ULVAREN_CORE_EXPORTS})
 # A symbol missing from the core shows when it is linked, not when a frontend
 # loads it; clang's sanitizers leave their runtime to the program, though.
@@ -32,7 +32,7 @@ set_target_properties(ulvaren_libretro PROPERTIES
   PREFIX "" OUTPUT_NAME ulvaren_libretro
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
   LINK_DEPENDS ${ULVAREN_CORE_EXPORTS})
-configure_file(${PROJECT_SOURCE_DIR}/src/platform/libretro/ulvaren_libretro.info.in
+configure_file(${PROJECT_SOURCE_DIR}/src/libretro/ulvaren_libretro.info.in
   ${CMAKE_BINARY_DIR}/bin/ulvaren_libretro.info @ONLY)
 
 # Installed on request only (cmake --install build --component libretro), as

@@ -43,6 +43,8 @@ struct CoreApi {
     void (*UnloadGame)();
     void (*Run)();
     size_t (*SerializeSize)();
+    bool (*Serialize)(void*, size_t);
+    bool (*Unserialize)(const void*, size_t);
 };
 
 // What a frontend sees of the core and gives it. The interface has no
@@ -177,7 +179,9 @@ public:
                Entry<decltype(Api.LoadGame)>(l, "retro_load_game"),
                Entry<decltype(Api.UnloadGame)>(l, "retro_unload_game"),
                Entry<decltype(Api.Run)>(l, "retro_run"),
-               Entry<decltype(Api.SerializeSize)>(l, "retro_serialize_size")};
+               Entry<decltype(Api.SerializeSize)>(l, "retro_serialize_size"),
+               Entry<decltype(Api.Serialize)>(l, "retro_serialize"),
+               Entry<decltype(Api.Unserialize)>(l, "retro_unserialize")};
         Frontend::Current = &frontend;
         Api.SetEnvironment(Frontend::Environment);
         Api.SetVideo(Frontend::Video);
@@ -270,7 +274,6 @@ TEST(LibretroCore, PlaysTheBundledSolutionAsTheReplayRunnerDoes)
                               RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_SELECT}) {
         EXPECT_TRUE(frontend.Described.count(id)) << "button " << id << " has no input descriptor";
     }
-    EXPECT_EQ(core.Api.SerializeSize(), 0U);
 
     ulvaren::replay::TRunnerSettings settings;
     settings.GameDir = ULVAREN_GAME_DIR;
@@ -402,6 +405,81 @@ TEST(LibretroCore, ContentFolderWithoutTheFirstLevelEndsWithTheGamesMessage)
     }
     EXPECT_TRUE(frontend.Shutdown);
     EXPECT_EQ(frontend.Messages, std::vector<std::string>{"File LEVEL1.SF! not found"});
+}
+
+// The buttons held on each tick of the bundled solution, in order.
+std::vector<uint32_t> HeldPerTick()
+{
+    std::vector<uint32_t> held;
+    uint32_t now = 0;
+    for (const TCommand& command : Solution()) {
+        if (command.Kind == TCommandKind::Down) {
+            now |= ButtonFor(command.Key);
+        } else if (command.Kind == TCommandKind::Up) {
+            now &= ~ButtonFor(command.Key);
+        } else {
+            held.insert(held.end(), static_cast<std::size_t>(command.Count), now);
+        }
+    }
+    return held;
+}
+
+uint64_t PictureHash(const std::vector<uint32_t>& picture)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (const uint32_t pixel : picture) {
+        hash = (hash ^ pixel) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// A state saved through the core and loaded again goes on as the game went
+// on from there, with the pad as it is after the load, not as it was at the
+// save; a damaged state is refused and the game goes on as it was.
+TEST(LibretroCore, AStateLoadedGoesOnAsTheGameDidFromIt)
+{
+    const std::vector<uint32_t> held = HeldPerTick();
+    // Saved on the tick before Right is pressed, with Right held at the end
+    // of the span as well: a core that took the pad's changes from what it
+    // held before the load would hand the loaded game no press, and the hero
+    // would stand.
+    constexpr std::size_t At = 1617;
+    constexpr std::size_t Span = 200;
+    ASSERT_GT(held.size(), At + Span);
+    const uint32_t pressed = held[At] & ~held[At - 1];
+    ASSERT_NE(pressed, 0U);
+    ASSERT_EQ(held[At + Span - 1] & pressed, pressed);
+    Frontend frontend;
+    LoadedCore core(frontend);
+    ASSERT_TRUE(core.Load(nullptr));
+    const auto play = [&core, &frontend, &held](std::size_t from, std::size_t to) {
+        std::vector<uint64_t> pictures;
+        for (std::size_t tick = from; tick < to; ++tick) {
+            frontend.Held = held[tick];
+            core.Api.Run();
+            pictures.push_back(PictureHash(frontend.Picture));
+        }
+        return pictures;
+    };
+    play(0, At);
+    std::vector<uint8_t> saved(core.Api.SerializeSize());
+    ASSERT_GT(saved.size(), 0U);
+    ASSERT_TRUE(core.Api.Serialize(saved.data(), saved.size()));
+    const std::vector<uint64_t> first = play(At, At + Span);
+    ASSERT_TRUE(core.Api.Unserialize(saved.data(), saved.size()));
+    EXPECT_EQ(play(At, At + Span), first);
+
+    std::vector<uint8_t> later(saved.size());
+    ASSERT_TRUE(core.Api.Serialize(later.data(), later.size()));
+    const std::vector<uint64_t> next = play(At + Span, At + Span + 1);
+    ASSERT_TRUE(core.Api.Unserialize(later.data(), later.size()));
+    std::vector<uint8_t> damaged = saved;
+    damaged[40] ^= 0xFF;
+    const std::size_t logged = frontend.Logged.size();
+    EXPECT_FALSE(core.Api.Unserialize(damaged.data(), damaged.size()));
+    EXPECT_GT(frontend.Logged.size(), logged) << "the refusal is told";
+    EXPECT_EQ(play(At + Span, At + Span + 1), next);
+    EXPECT_FALSE(frontend.Shutdown);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "platform/libretro/LibretroHost.h"
 #include "platform/PadKeys.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace ulvaren {
 
@@ -47,6 +50,14 @@ public:
     void Frame(const TKeyChanges& changes);
     // The game has ended, as the program would have: its form is gone.
     [[nodiscard]] bool Ended() const { return FForm == nullptr; }
+
+    // The running game as a saved game's bytes, into out (which keeps its
+    // room from one save to the next); false once the game has ended.
+    bool SaveState(std::vector<uint8_t>& out);
+    // Goes on from a saved game: empty when done, otherwise why not, and the
+    // game goes on as it was. Once loaded, the game holds no key of the pad:
+    // the next frame's changes are to be taken from no button held.
+    [[nodiscard]] std::string LoadState(std::span<const uint8_t> bytes);
 
     LibretroHost& Host() { return FHost; }
     FrameAudio& Audio() { return FAudio; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // One game played a frame at a time for a libretro frontend.
-#include "platform/libretro/CoreGame.h"
+#include "libretro/CoreGame.h"
 
 #include "GameMain.h"
 #include "app/SoundEvents.h"
@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/FormEvents.h"
+#include "platform/libretro/RetroPad.h"
 
 #include <stdexcept>
 
@@ -73,6 +74,32 @@ void TCoreGame::Frame(const TKeyChanges& changes)
         FApp->DestroyMainForm();
         FForm = nullptr;
     }
+}
+
+bool TCoreGame::SaveState(std::vector<uint8_t>& out)
+{
+    if (Ended()) {
+        return false;
+    }
+    FForm->SaveState(out);
+    return true;
+}
+
+std::string TCoreGame::LoadState(std::span<const uint8_t> bytes)
+{
+    if (Ended()) {
+        return "the game has ended";
+    }
+    std::string fault = FForm->LoadState(bytes, "the frontend's saved state");
+    if (fault.empty()) {
+        // The game holds the keys it held when it was saved; from here on it
+        // holds those of the pad as it is now, which the caller hands in
+        // again with the next frame.
+        for (const TRetroButton& button : RetroButtons()) {
+            DeliverKeyUp(*FApp, button.Key);
+        }
+    }
+    return fault;
 }
 
 }  // namespace ulvaren

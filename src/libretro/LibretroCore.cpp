@@ -3,7 +3,7 @@
 // at a time is played on the frontend's backend, one tick per frame. The
 // interface is plain C with no context of its own, so the frontend's
 // callbacks and the running game live in this file's one instance.
-#include "platform/libretro/CoreGame.h"
+#include "libretro/CoreGame.h"
 #include "platform/libretro/CorePath.h"
 #include "platform/libretro/RetroPad.h"
 
@@ -12,11 +12,14 @@
 
 #include <libretro.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,7 @@ struct TCore {
     std::unique_ptr<TCoreGame> Game;
     ulvaren::TRetroPad Pad;
     bool ShutdownAsked = false;
+    std::vector<uint8_t> State;  // the last state saved, its room kept
 };
 
 TCore Core;
@@ -313,21 +317,59 @@ RETRO_API unsigned retro_get_region()
     return RETRO_REGION_NTSC;
 }
 
-// Save states: not offered until the game's state can be saved as a value.
-// The frontend reads a size of 0 as "no save states".
+// Save states, rewind and run-ahead: the frontend asks for the size once and
+// keeps a buffer of it, so the size is a bound every state of a game stays
+// within (a state of the bundled episode is some 4 KiB; the names of its
+// lists are what can make one longer). The room after the state is zeros.
+constexpr std::size_t StateRoom = 64 * 1024;
+// Where a saved game says how long its body is, and how long its header is.
+constexpr std::size_t StateLengthAt = 12;
+constexpr std::size_t StateHeaderSize = 20;
+
 RETRO_API size_t retro_serialize_size()
 {
-    return 0;
+    return Core.Game ? StateRoom : 0;
 }
 
-RETRO_API bool retro_serialize(void* /*data*/, size_t /*size*/)
+RETRO_API bool retro_serialize(void* data, size_t size)
 {
-    return false;
+    if (!Core.Game || data == nullptr || !Core.Game->SaveState(Core.State)) {
+        return false;
+    }
+    if (Core.State.size() > size) {
+        Say(RETRO_LOG_ERROR, "the game's state (" + std::to_string(Core.State.size()) + " bytes) does not fit in " +
+                                 std::to_string(size) + " bytes");
+        return false;
+    }
+    auto* out = static_cast<uint8_t*>(data);
+    std::copy(Core.State.begin(), Core.State.end(), out);
+    std::fill(out + Core.State.size(), out + size, uint8_t{0});
+    return true;
 }
 
-RETRO_API bool retro_unserialize(const void* /*data*/, size_t /*size*/)
+RETRO_API bool retro_unserialize(const void* data, size_t size)
 {
-    return false;
+    if (!Core.Game || data == nullptr) {
+        return false;
+    }
+    std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+    // The zeros after the state are the frontend's room, not the state's.
+    if (size >= StateHeaderSize) {
+        uint32_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            length |= static_cast<uint32_t>(bytes[StateLengthAt + i]) << (8 * i);
+        }
+        if (length <= size - StateHeaderSize) {
+            bytes = bytes.first(StateHeaderSize + length);
+        }
+    }
+    const std::string fault = Core.Game->LoadState(bytes);
+    if (!fault.empty()) {
+        Say(RETRO_LOG_ERROR, fault);
+        return false;
+    }
+    Core.Pad = ulvaren::TRetroPad{};
+    return true;
 }
 
 RETRO_API void retro_cheat_reset() {}
