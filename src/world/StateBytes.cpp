@@ -3,7 +3,7 @@
 #include "world/StateBytes.h"
 
 #include <array>
-#include <bit>
+#include <cstring>
 
 namespace ulvaren {
 
@@ -62,7 +62,14 @@ void TStateWriter::U64(uint64_t v)
     U32(static_cast<uint32_t>(v >> 32));
 }
 
-void TStateWriter::F64(double v) { U64(std::bit_cast<uint64_t>(v)); }
+// Through memcpy rather than std::bit_cast, which the C++ library of the
+// page's compiler lacks.
+void TStateWriter::F64(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    U64(bits);
+}
 
 void TStateWriter::Text(std::string_view text)
 {
@@ -119,7 +126,13 @@ uint64_t TStateReader::U64()
     return lo | (static_cast<uint64_t>(U32()) << 32);
 }
 
-double TStateReader::F64() { return std::bit_cast<double>(U64()); }
+double TStateReader::F64()
+{
+    const uint64_t bits = U64();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
 
 std::string TStateReader::Text()
 {
