@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The Debian packages as a distribution makes them and a user meets them:
-# built from a clean copy of the source with dpkg-buildpackage, judged by
+# built from a clean copy of the source with dpkg-buildpackage (warnings as
+# errors: the CI's release build with GCC), judged by
 # lintian, installed with apt-get (which resolves their dependencies), the
 # game started from a folder of no importance under a virtual X server until
 # its title shows, each tool's --help, the installed desktop entry and
@@ -34,9 +35,10 @@ git ls-files -z --cached --others --exclude-standard \
 sudo apt-get build-dep -y "$work/ulvaren" >/dev/null
 
 # Built as a build daemon builds it: the tests that need no display run in
-# the build, and a failing one fails it.
+# the build, and a failing one fails it. It is also the release build with
+# GCC at Debian's flags, so a warning fails it here.
 build_start=$SECONDS
-(cd "$work/ulvaren" && DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b) \
+(cd "$work/ulvaren" && ULVAREN_WERROR=ON DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b) \
   >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
 echo "package: dpkg-buildpackage took $((SECONDS - build_start)) s"
 grep -E '^[0-9]+% tests passed' "$work/build.log" | sed 's/^/package: /'
