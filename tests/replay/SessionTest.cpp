@@ -484,7 +484,7 @@ TEST(Recording, CutByAFileSizeLimitEndsOnAWholeLine)
         recorder->Delivered(TFormEventKind::Tick, 0, {});
         recorder->WindowClosed();
         const std::string said = errors.str();
-        static_cast<void>(::write(report[1], said.data(), said.size()));
+        (void)!::write(report[1], said.data(), said.size());
         ::_exit(0);
     }
     ::close(report[1]);
