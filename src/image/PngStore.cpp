@@ -2,9 +2,11 @@
 // PNG by hand: signature, header, one zlib stream of stored blocks, end.
 #include "PngStore.h"
 
+#include "Crc32.h"
 #include "ImageFile.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace ulvaren {
@@ -12,25 +14,6 @@ namespace ulvaren {
 namespace {
 
 constexpr std::size_t MaxStoredBlock = 65535;
-
-uint32_t Crc32(const uint8_t* data, std::size_t size, uint32_t crc)
-{
-    static const std::array<uint32_t, 256> Table = [] {
-        std::array<uint32_t, 256> table{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            }
-            table[n] = c;
-        }
-        return table;
-    }();
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return crc;
-}
 
 void PutBig32(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -45,7 +28,7 @@ void PutChunk(std::vector<uint8_t>& out, std::string_view type, const std::vecto
     const std::size_t start = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
-    PutBig32(out, Crc32(out.data() + start, out.size() - start, 0xFFFFFFFFU) ^ 0xFFFFFFFFU);
+    PutBig32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
 }
 
 // Each row behind its filter byte (0, none), as the image data wants them.

@@ -2,38 +2,9 @@
 // The byte order and hashes of the saved-game format.
 #include "world/StateBytes.h"
 
-#include <array>
 #include <cstring>
 
 namespace ulvaren {
-
-namespace {
-
-constexpr std::array<uint32_t, 256> MakeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-        }
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> CrcTable = MakeCrcTable();
-
-}  // namespace
-
-uint32_t Crc32(std::span<const uint8_t> bytes)
-{
-    uint32_t c = 0xFFFFFFFFU;
-    for (const uint8_t b : bytes) {
-        c = CrcTable[(c ^ b) & 0xFFU] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFU;
-}
 
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t seed)
 {

@@ -3,6 +3,8 @@
 // host, and the two hashes the format uses.
 #pragma once
 
+#include "image/Crc32.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -12,8 +14,6 @@
 
 namespace ulvaren {
 
-// CRC-32 as zlib and PNG compute it (reflected polynomial 0xEDB88320).
-uint32_t Crc32(std::span<const uint8_t> bytes);
 // 64-bit FNV-1a, continued from seed.
 constexpr uint64_t Fnv1aSeed = 0xCBF29CE484222325ULL;
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t seed = Fnv1aSeed);
